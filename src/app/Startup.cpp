@@ -1,0 +1,22 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "mainwindow/FileTypes1.h"
+#include "mainwindow/Window1.h"
+
+#include <QTimer>
+#include <exception>
+
+int Startup::run(int argc, char **argv) {
+  // Early start-up: high-resolution drawing and dark mode are Qt's own; the
+  // plugin kit has nothing to register here.
+  FileTypes1::_Initialize();
+  App app(argc, argv);
+  app._ApplicationAddMenuHandlers();
+
+  // Late start-up: the default window, then the application's Opening event
+  // once the event loop runs.
+  Window1::instance()->show();
+  QTimer::singleShot(0, &app, [&app] { app.Event_Opening(); });
+  return App::exec();
+}

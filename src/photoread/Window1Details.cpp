@@ -1,0 +1,4 @@
+// Filling the detail panel.
+#include "mainwindow/Window1.h"
+
+void Window1::getgpsinfo(int) {}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// A modal message dialog with up to three buttons.
+struct MessageDialogSpec {
+  enum class Icon { Note, Caution, Stop, Question };
+  QString title;
+  QString message;
+  QString explanation;
+  QString actionCaption = QStringLiteral("OK");
+  bool actionVisible = true;
+  QString cancelCaption = QStringLiteral("Cancel");
+  bool cancelVisible = false;
+  QString alternateCaption;
+  bool alternateVisible = false;
+  Icon icon = Icon::Note;
+};
+
+enum class DialogButton { Action, Cancel, Alternate };
+
+class MessageDialogs {
+public:
+  // Shows the dialog modally and returns the button pressed. Closing the
+  // dialog by other means counts as Cancel.
+  static DialogButton showModal(const MessageDialogSpec &spec);
+  // A plain modal alert with the message and one OK button.
+  static void show(const QString &message);
+
+  // Tests answer the dialogs themselves; an empty function restores the real ones.
+  static void setResponder(std::function<DialogButton(const MessageDialogSpec &)> responder);
+};
+
+} // namespace platform

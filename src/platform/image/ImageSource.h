@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/PlatformError.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// Properties of one image of a file. Typed rather than a string-keyed
+// dictionary: each part or value is absent when the file has none, so the
+// readers can tell "missing" from "empty".
+struct GpsProperties {
+  std::optional<double> latitude;     // magnitude, decimal degrees
+  std::optional<QString> latitudeRef; // as stored ("N", "S", ...)
+  std::optional<double> longitude;
+  std::optional<QString> longitudeRef;
+};
+
+struct ExifProperties {
+  std::optional<QString> userComment;       // without its character-set prefix
+  std::optional<QString> dateTimeDigitized; // as stored
+};
+
+struct ImageProperties {
+  std::optional<int> orientation; // 1..8
+  std::optional<GpsProperties> gps;
+  std::optional<ExifProperties> exif;
+  int pixelWidth = 0; // as stored, before any turn
+  int pixelHeight = 0;
+};
+
+struct ThumbnailOptions {
+  std::optional<int> maxPixelSize;
+  bool createFromImageIfAbsent = false;
+};
+
+class ImageSourceBackend;
+
+// One opened image file. Pixels always come as stored, never turned by the
+// orientation. Every failure is a PlatformError.
+class ImageSource {
+public:
+  // Fails when the path is not a regular file or not an image of a supported
+  // type, judged from its content.
+  explicit ImageSource(const QString &path);
+  ~ImageSource();
+  ImageSource(const ImageSource &) = delete;
+  ImageSource &operator=(const ImageSource &) = delete;
+
+  // Properties of image `index`; nullopt when the image has none.
+  std::optional<ImageProperties> propertiesAtIndex(int index) const;
+  // Without options: the embedded thumbnail or preview, or a null image when
+  // the file holds none (nothing is decoded). With a maximum size and
+  // createFromImageIfAbsent: the embedded one scaled down to that size when
+  // larger, otherwise one made from the full image.
+  QImage createThumbnailAtIndex(int index, const ThumbnailOptions &options);
+  QImage createImageAtIndex(int index);
+
+private:
+  std::unique_ptr<ImageSourceBackend> backend_;
+};
+
+} // namespace platform
