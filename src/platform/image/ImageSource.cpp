@@ -1,0 +1,117 @@
+#include "platform/image/ImageSource.h"
+
+#include "platform/image/ImageLibraries.h"
+#include "platform/image/ImageSourceBackend.h"
+#include "platform/image/MappedFile.h"
+#include "platform/image/QtImageBackend.h"
+#include "platform/image/ThumbnailCache.h"
+
+#include <cstring>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+bool startsWith(const unsigned char *d, size_t n, const char *magic, size_t m, size_t at = 0) {
+  return n >= at + m && std::memcmp(d + at, magic, m) == 0;
+}
+
+ImageSource::Kind sniff(const unsigned char *d, size_t n) {
+  using Kind = ImageSource::Kind;
+  if (startsWith(d, n, "\xFF\xD8\xFF", 3))
+    return Kind::Jpeg;
+  if (startsWith(d, n, "\x89PNG\r\n\x1A\n", 8))
+    return Kind::Png;
+  if (startsWith(d, n, "II*\0", 4) || startsWith(d, n, "MM\0*", 4))
+    return Kind::Tiff;
+  throw PlatformError("Not an image of a supported type");
+}
+
+// Library failures other than ours become ours, with a message.
+template <typename F> auto guarded(F &&f) {
+  try {
+    return f();
+  } catch (const PlatformError &) {
+    throw;
+  } catch (const std::bad_alloc &) {
+    throw PlatformError("Not enough memory for the image");
+  } catch (const std::exception &e) {
+    throw PlatformError(e.what());
+  } catch (...) {
+    throw PlatformError("The image cannot be read");
+  }
+}
+
+} // namespace
+
+ImageSource::ImageSource(const QString &path) {
+  ImageLibraries::initialize();
+  guarded([&] {
+    file_ = std::make_unique<MappedFile>(path);
+    kind_ = sniff(file_->data(), file_->size());
+    switch (kind_) {
+    case Kind::Jpeg:
+      backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("jpeg"));
+      break;
+    case Kind::Png:
+      backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("png"));
+      break;
+    case Kind::Tiff:
+      backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("tiff"));
+      break;
+    default:
+      throw PlatformError("Not an image of a supported type");
+    }
+    return 0;
+  });
+}
+
+ImageSource::~ImageSource() = default;
+
+void ImageSource::checkIndex(int index) const {
+  if (index != 0)
+    throw PlatformError("No image at index " + std::to_string(index));
+}
+
+std::optional<ImageProperties> ImageSource::propertiesAtIndex(int index) const {
+  checkIndex(index);
+  if (!propertiesRead_) {
+    auto *self = const_cast<ImageSource *>(this);
+    self->properties_ = guarded([&] { return backend_->properties(); });
+    self->propertiesRead_ = true;
+  }
+  return properties_;
+}
+
+QImage ImageSource::createThumbnailAtIndex(int index, const ThumbnailOptions &options) {
+  checkIndex(index);
+  return guarded([&] {
+    const int max = options.maxPixelSize.value_or(0);
+    QImage embedded = backend_->embeddedThumbnail();
+    if (!embedded.isNull()) {
+      if (max > 0 && (embedded.width() > max || embedded.height() > max))
+        embedded = embedded.scaled(max, max, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      return embedded;
+    }
+    if (!options.createFromImageIfAbsent)
+      return QImage();
+    ThumbnailCache &cache = ThumbnailCache::shared();
+    const auto key = ThumbnailCache::Key::of(*file_, max);
+    QImage made = cache.find(key);
+    if (!made.isNull())
+      return made;
+    made = backend_->decode(max);
+    if (max > 0 && (made.width() > max || made.height() > max))
+      made = made.scaled(max, max, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    cache.insert(key, made);
+    return made;
+  });
+}
+
+QImage ImageSource::createImageAtIndex(int index) {
+  checkIndex(index);
+  return guarded([&] { return backend_->decode(0); });
+}
+
+} // namespace platform
