@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(PhotoFixtures::Type)
 namespace {
 
 // The types the image source opens so far.
-const QList<Type> kOpenedTypes{Type::Jpeg, Type::Png, Type::Tiff};
+const QList<Type> kOpenedTypes{Type::Jpeg, Type::Png, Type::Tiff, Type::Dng};
 
 const QString kNotes = QStringLiteral("Harbour at dusk   ");
 const QString kKeywords = QStringLiteral("harbour, dusk\n");
