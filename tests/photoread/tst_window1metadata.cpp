@@ -96,6 +96,7 @@ private Q_SLOTS:
 
   void cleanup() {
     platform::AppPaths::setResourcesFolderOverride(QString());
+    ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
     photos.reset();
     resources.reset();
   }
@@ -196,21 +197,25 @@ private Q_SLOTS:
     QTest::newRow("missing folder") << QStringLiteral("missing");
     QTest::newRow("folder without the file") << QStringLiteral("folder only");
     QTest::newRow("cannot start") << QStringLiteral("not executable");
+    QTest::newRow("never ends") << QStringLiteral("never ends");
   }
 
   void keywordsEmptyWhenTheToolFails() {
     QFETCH(QString, tool);
+    ExifToolRunner::setBoundMs(500);
     const QString path = makePhoto(Type::Jpeg, QStringLiteral("p.jpg"), allTags(Type::Jpeg));
     QVERIFY(!path.isEmpty());
     QDir(resources->filePath(QStringLiteral("exiftool"))).removeRecursively();
     if (tool != QLatin1String("missing"))
       QVERIFY(QDir().mkpath(resources->filePath(QStringLiteral("exiftool"))));
-    if (tool == QLatin1String("not executable")) {
+    if (tool == QLatin1String("not executable") || tool == QLatin1String("never ends")) {
       QFile file(resources->filePath(QStringLiteral("exiftool/exiftool")));
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("#!/bin/sh\necho never\n");
+      file.write("#!/bin/sh\nprintf 'harbour'\nexec sleep 600\n");
       file.close();
-      QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+      QVERIFY(file.setPermissions(tool == QLatin1String("never ends")
+                                      ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                      : QFile::ReadOwner | QFile::WriteOwner));
     }
     const filecoord record = window->getgpsinfofromfile(path);
     QCOMPARE(record.keywords, QString());
