@@ -3,6 +3,7 @@
 #include "photoread/ExifToolError.h"
 #include "platform/AppPaths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,14 +36,22 @@ QString ExifToolRunner::run(const QStringList &arguments) const {
   // output is captured.
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // A tool stuck on a stalled mount must not hold the window for ever: the
+  // whole run, start included, has a bound.
+  const QDeadlineTimer deadline(bound());
   process.start(QIODevice::ReadOnly);
-  if (!process.waitForStarted(-1))
-    throw ExifToolError("the metadata tool could not be started: " + process.errorString().toStdString());
-
+  if (!process.waitForStarted(int(deadline.remainingTime()))) {
+    const bool stuck = process.state() == QProcess::Starting;
+    const QString reason = process.errorString();
+    if (stuck) {
+      process.kill();
+      process.waitForFinished(5000);
+    }
+    throw ExifToolError("the metadata tool could not be started: " + reason.toStdString());
+  }
   // waitForFinished drains the output pipe into the process buffer as it
   // waits, so a tool writing more than the pipe holds never stalls.
-  if (!process.waitForFinished(bound()) && process.state() != QProcess::NotRunning) {
-    // A tool stuck on a stalled mount must not hold the window for ever.
+  if (!process.waitForFinished(int(deadline.remainingTime())) && process.state() != QProcess::NotRunning) {
     process.kill();
     process.waitForFinished(5000);
     throw ExifToolError("the metadata tool did not end in time");
