@@ -25,8 +25,7 @@ void NSToolbarMain::Constructor() {
 }
 
 platform::ToolbarItem *NSToolbarMain::Event_itemForItemIdentifier(const QString &identifier, bool) {
-  const std::optional<toolbarrows::Row> row =
-      toolbarrows::rowFor(identifier, platform::SystemInformation::isSequoia());
+  const std::optional<toolbarrows::Row> row = toolbarrows::rowFor(identifier, platform::SystemInformation::isSequoia());
   if (!row)
     return nullptr;
   platform::ToolbarButton *button = nullptr;

@@ -1,8 +1,106 @@
 // Selection and previous/next navigation.
+#include "mainwindow/NavigationRules.h"
 #include "mainwindow/Window1.h"
+#include "platform/MessageDialogs.h"
+#include "platform/geocoding/Geocoder.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/SegmentedButton.h"
 
-void Window1::PhotoList_SelectionChanged() {}
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QToolButton>
 
-void Window1::nactype_Pressed(int) {}
+namespace {
 
-void Window1::nactype_Opening() {}
+// While a place is being looked up, the panel belongs to that request.
+bool geocoding(const Window1 &window) { return window.getcoord && window.getcoord->isGeocoding(); }
+
+// The row goes without a selection event: what the load had shown stays
+// until the next load.
+void removeRow(Window1 &window, int row) {
+  const QSignalBlocker quiet(window.PhotoList);
+  window.PhotoList->RemoveRowAt(row);
+}
+
+} // namespace
+
+void Window1::clearSelectionFields() {
+  DateTakenOn->setText(QString());
+  thefilename->setText(QString());
+  gpsaddress->setText(QString());
+  gpscountry->setText(QString());
+  gpslatitude->setText(QString());
+  gpslongitude->setText(QString());
+  gpsplace->setText(QString());
+  picnote->setPlainText(QString());
+}
+
+void Window1::loadSelectedRow(int row, bool fromStep) {
+  if (!QFileInfo::exists(PhotoList->CellTextAt(row, 2))) {
+    platform::MessageDialogs::show(navrules::kMovedOrDeleted);
+    removeRow(*this, row);
+    return;
+  }
+  try {
+    PhotoList->setRowSelectedAt(row, true);
+    cleardetails(fromStep);
+    Dopreviewrow(row);
+    thefilename->setText(PhotoList->CellTextAt(row, 1));
+    removepins();
+    GroupBox3->setEnabled(false);
+    getgpsinfo(row);
+    GroupBox3->setEnabled(true);
+  } catch (...) {
+    platform::MessageDialogs::show(navrules::loadFailureMessage(fromStep));
+    removeRow(*this, row);
+  }
+}
+
+void Window1::PhotoList_SelectionChanged() {
+  if (!geocoding(*this)) {
+    clearSelectionFields();
+    const int rows = PhotoList->RowCount();
+    if (rows > 0) {
+      const int r = PhotoList->SelectedRowIndex();
+      // A step of the previous/next control loads its row itself.
+      if (!btntrigger && navrules::isRowInList(r, rows)) {
+        currentrow = r;
+        loadSelectedRow(r, false);
+      }
+      btntrigger = false;
+    }
+  }
+  applyMapButtonRule();
+}
+
+void Window1::nactype_Pressed(int segmentIndex) {
+  if (geocoding(*this))
+    return;
+  clearSelectionFields();
+  const int rows = PhotoList->RowCount();
+  if (rows == 0)
+    return;
+  btntrigger = true;
+  const auto reset = qScopeGuard([this] { btntrigger = false; });
+  currentrow = navrules::steppedRow(segmentIndex, currentrow, rows);
+  if (navrules::isRowInList(currentrow, rows)) {
+    // Selecting raises the selection event at once; it only takes the flag back.
+    PhotoList->setRowSelectedAt(currentrow, true);
+    PhotoList->setSelectedRowIndex(currentrow);
+    const int r = PhotoList->SelectedRowIndex();
+    if (!btntrigger && navrules::isRowInList(r, PhotoList->RowCount()))
+      loadSelectedRow(r, true);
+  }
+  btntrigger = false;
+  applyMapButtonRule();
+}
+
+void Window1::nactype_Opening() {
+  QFont font(QStringLiteral("SF Pro"));
+  font.setPixelSize(14);
+  nactype->setSegmentFont(font);
+}

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -175,6 +176,8 @@ private Q_SLOTS:
 
   void listSettings() {
     platform::ListBox *list = window->PhotoList;
+    // The rows name no real photos: the window's selection handler stays out.
+    const QSignalBlocker noLoading(list);
     QCOMPARE(list->columnCount(), 7);
     QCOMPARE(list->columnWidth(0), 284);
     for (int c = 1; c < 7; ++c)

@@ -67,9 +67,8 @@ void CustomToolbar::loadItems() {
   loaded_ = true;
   const QStringList identifiers = Event_toolbarDefaultItemIdentifiers();
   for (const QString &identifier : identifiers) {
-    ToolbarItem *item = identifier == spaceItemIdentifier()
-                            ? ToolbarItem::fixedSpace(identifier, kSpaceWidth, this)
-                            : Event_itemForItemIdentifier(identifier, true);
+    ToolbarItem *item = identifier == spaceItemIdentifier() ? ToolbarItem::fixedSpace(identifier, kSpaceWidth, this)
+                                                            : Event_itemForItemIdentifier(identifier, true);
     if (!item)
       continue;
     addAction(item);
