@@ -20,10 +20,12 @@ namespace {
 bool geocoding(const Window1 &window) { return window.getcoord && window.getcoord->isGeocoding(); }
 
 // The row goes without a selection event: what the load had shown stays
-// until the next load.
+// until the next load. No other row is left selected, since none is shown,
+// so the next step or click on any row loads it.
 void removeRow(Window1 &window, int row) {
   const QSignalBlocker quiet(window.PhotoList);
   window.PhotoList->RemoveRowAt(row);
+  window.PhotoList->clearSelection();
 }
 
 } // namespace
