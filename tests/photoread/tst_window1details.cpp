@@ -1,0 +1,269 @@
+#include "mainwindow/Window1.h"
+#include "photoread/DetailRules.h"
+#include "platform/AppPaths.h"
+#include "platform/MessageDialogs.h"
+#include "platform/geocoding/Geocoder.h"
+#include "platform/map/MapView.h"
+#include "platform/widgets/ListBox.h"
+#include "support/PhotoFixtures.h"
+#include "support/TestHttpServer.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+const QStringList kGps{QStringLiteral("-GPSLatitude=48.8584"), QStringLiteral("-GPSLatitudeRef=N"),
+                       QStringLiteral("-GPSLongitude=2.2945"), QStringLiteral("-GPSLongitudeRef=W")};
+const QString kCountry = QStringLiteral("-XMP-iptcCore:CreatorCountry=France");
+const QString kLocation = QStringLiteral("-XMP-iptcCore:Location=Champ de Mars");
+} // namespace
+
+// The detail panel of one row, with the real metadata tool reading what
+// ExifTool wrote into the photos.
+class TestWindow1Details : public QObject {
+  Q_OBJECT
+
+  Window1 *window = nullptr;
+  std::unique_ptr<QTemporaryDir> photos;
+  std::unique_ptr<QTemporaryDir> resources;
+  std::unique_ptr<TestHttpServer> geocoding;
+  QStringList messages;
+
+  QString toolFolder() const { return resources->filePath(QStringLiteral("exiftool")); }
+  void useRealTool() {
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    QVERIFY2(!real.isEmpty(), "exiftool is not installed");
+    QVERIFY(QDir().mkpath(toolFolder()));
+    QVERIFY(QFile::link(real, toolFolder() + QStringLiteral("/exiftool")));
+  }
+  void useScript(const QByteArray &body) {
+    QVERIFY(QDir().mkpath(toolFolder()));
+    QFile tool(toolFolder() + QStringLiteral("/exiftool"));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\necho \"$2\" >> '" + resources->filePath(QStringLiteral("runs.log")).toUtf8() + "'\n" + body);
+    tool.close();
+    QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  QStringList runs() const {
+    QFile log(resources->filePath(QStringLiteral("runs.log")));
+    if (!log.open(QIODevice::ReadOnly))
+      return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  int addPhoto(const QStringList &tags) {
+    PhotoFixtures fixtures(photos->path());
+    PhotoFixtures::Options options;
+    options.size = QSize(64, 48);
+    options.exiftoolArguments = tags;
+    const QString path = fixtures.make(PhotoFixtures::Type::Jpeg, QStringLiteral("p.jpg"), options);
+    if (path.isEmpty())
+      qWarning("%s", qPrintable(fixtures.lastError()));
+    window->addPhotoRow(QStringLiteral("p.jpg"), path);
+    return window->PhotoList->RowCount() - 1;
+  }
+  void settle() {
+    QTest::qWait(50);
+    QTRY_VERIFY(!window->getcoord->isGeocoding());
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    platform::MessageDialogs::setResponder([this](const platform::MessageDialogSpec &spec) {
+      messages << spec.message;
+      return platform::DialogButton::Action;
+    });
+    geocoding = std::make_unique<TestHttpServer>([](const TestHttpServer::Request &) {
+      TestHttpServer::Response response;
+      response.body = R"({"name":"Somewhere","address":{"country":"Elsewhere"}})";
+      return response;
+    });
+    QVERIFY(geocoding->listen());
+    window = Window1::instance();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->getcoord->setEndpoint(QUrl(geocoding->baseUrl() + QStringLiteral("/reverse")));
+    window->getcoord->setMinimumInterval(0);
+  }
+
+  void cleanupTestCase() { platform::MessageDialogs::setResponder({}); }
+
+  void init() {
+    photos = std::make_unique<QTemporaryDir>();
+    resources = std::make_unique<QTemporaryDir>();
+    platform::AppPaths::setResourcesFolderOverride(resources->path());
+    window->clearlist();
+    settle();
+    messages.clear();
+  }
+
+  void cleanup() {
+    settle();
+    window->clearlist();
+    platform::AppPaths::setResourcesFolderOverride(QString());
+  }
+
+  // With the tool present, the photo's own country and location decide
+  // whether the map asks for the place.
+  void locationFromThePhoto_data() {
+    QTest::addColumn<QStringList>("tags");
+    QTest::addColumn<bool>("reverse");
+    QTest::newRow("country and location") << QStringList{kCountry, kLocation} << false;
+    QTest::newRow("country only") << QStringList{kCountry} << true;
+    QTest::newRow("location only") << QStringList{kLocation} << true;
+    QTest::newRow("neither") << QStringList() << true;
+  }
+
+  void locationFromThePhoto() {
+    QFETCH(QStringList, tags);
+    QFETCH(bool, reverse);
+    useRealTool();
+    const int row = addPhoto(
+        kGps + tags + QStringList{QStringLiteral("-EXIF:UserComment=Evening"), QStringLiteral("-IPTC:Keywords=tower")});
+    window->canaddpin = false;
+    const int requests = geocoding->requestCount();
+    window->getgpsinfo(row);
+    QCOMPARE(window->gpslatitude->text(), QStringLiteral("48.8584"));
+    QCOMPARE(window->gpslongitude->text(), QStringLiteral("-2.2945"));
+    QCOMPARE(window->picnote->toPlainText(), QStringLiteral("Evening"));
+    QCOMPARE(window->pickeywords->toPlainText(), QStringLiteral("tower\n"));
+    QVERIFY(!window->DateTakenOn->text().isEmpty());
+    QVERIFY(window->canaddpin);
+    QCOMPARE(window->candoreverse, reverse);
+    // Shown as the tool wrote them, line break included; place and address
+    // come from the same tag.
+    QCOMPARE(window->gpscountry->text(), reverse ? QString() : QStringLiteral("France\n"));
+    QCOMPARE(window->gpsplace->text(), reverse ? QString() : QStringLiteral("Champ de Mars\n"));
+    QCOMPARE(window->gpsaddress->text(), reverse ? QString() : QStringLiteral("Champ de Mars\n"));
+    // The map goes to the numbers read from the photo.
+    const platform::Coordinate centre = window->mapview->centerCoordinate();
+    QVERIFY(qAbs(centre.latitude - 48.8584) < 1e-6);
+    QVERIFY(qAbs(centre.longitude + 2.2945) < 1e-6);
+    settle();
+    QCOMPARE(window->Pins.size(), 1);
+    QCOMPARE(geocoding->requestCount() - requests, reverse ? 1 : 0);
+    QCOMPARE(window->gpscountry->text(), reverse ? QStringLiteral("Elsewhere") : QStringLiteral("France\n"));
+    QVERIFY(messages.isEmpty());
+  }
+
+  void warningEmptiesARun_data() {
+    QTest::addColumn<QByteArray>("countryOutput");
+    QTest::addColumn<QByteArray>("locationOutput");
+    QTest::addColumn<bool>("reverse");
+    QTest::newRow("plain values") << QByteArray("France") << QByteArray("Paris") << false;
+    QTest::newRow("warning in lower case") << QByteArray("warning: bad XMP") << QByteArray("Paris") << true;
+    QTest::newRow("Warning in the location") << QByteArray("France") << QByteArray("Warning: [minor]") << true;
+    QTest::newRow("WARNING inside a value") << QByteArray("FRANCEWARNINGS") << QByteArray("Paris") << true;
+    QTest::newRow("blank country") << QByteArray("   ") << QByteArray("Paris") << true;
+  }
+
+  void warningEmptiesARun() {
+    QFETCH(QByteArray, countryOutput);
+    QFETCH(QByteArray, locationOutput);
+    QFETCH(bool, reverse);
+    const int row = addPhoto(kGps);
+    useScript("case \"$2\" in\n  *CreatorCountry) printf '%s\\n' '" + countryOutput +
+              "' ;;\n  *Location) printf '%s\\n' '" + locationOutput + "' ;;\nesac\n");
+    window->getgpsinfo(row);
+    QCOMPARE(runs(), (QStringList{QStringLiteral("-keywords"), QStringLiteral("-XMP-iptcCore:CreatorCountry"),
+                                  QStringLiteral("-XMP-iptcCore:Location"), QStringLiteral("-XMP-iptcCore:Location")}));
+    QCOMPARE(window->candoreverse, reverse);
+    if (!reverse)
+      QCOMPARE(window->gpscountry->text(), QString::fromUtf8(countryOutput) + QLatin1Char('\n'));
+    else
+      QCOMPARE(window->gpsplace->text(), QString());
+  }
+
+  void missingToolAsksTheMap() {
+    const int row = addPhoto(kGps + QStringList{kCountry, kLocation});
+    const int requests = geocoding->requestCount();
+    window->getgpsinfo(row);
+    QVERIFY(window->candoreverse);
+    QVERIFY(window->canaddpin);
+    QCOMPARE(window->gpscountry->text(), QString());
+    QCOMPARE(window->pickeywords->toPlainText(), QString());
+    settle();
+    QCOMPARE(geocoding->requestCount() - requests, 1);
+    QCOMPARE(window->gpsplace->text(), QStringLiteral("Somewhere"));
+    QVERIFY(messages.isEmpty());
+  }
+
+  void withoutBothCoordinatesNothingMoves_data() {
+    QTest::addColumn<QStringList>("tags");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::newRow("no GPS") << QStringList{kCountry, kLocation} << QString() << QString();
+    QTest::newRow("longitude only") << QStringList{QStringLiteral("-GPSLongitude=2.5"),
+                                                   QStringLiteral("-GPSLongitudeRef=E")}
+                                    << QString() << QStringLiteral("2.5");
+  }
+
+  void withoutBothCoordinatesNothingMoves() {
+    QFETCH(QStringList, tags);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    const int row = addPhoto(tags + QStringList{QStringLiteral("-EXIF:UserComment=Alone")});
+    useScript("");
+    settle();
+    const platform::Coordinate before = window->mapview->centerCoordinate();
+    const int requests = geocoding->requestCount();
+    window->canaddpin = false;
+    window->candoreverse = true;
+    window->gpsplace->setText(QStringLiteral("old place"));
+    window->getgpsinfo(row);
+    QCOMPARE(window->gpslatitude->text(), latitude);
+    QCOMPARE(window->gpslongitude->text(), longitude);
+    QCOMPARE(window->picnote->toPlainText(), QStringLiteral("Alone"));
+    QCOMPARE(window->gpsplace->text(), QString());
+    QCOMPARE(window->gpscountry->text(), QString());
+    QVERIFY(!window->candoreverse);
+    QVERIFY(!window->canaddpin);
+    QCOMPARE(runs(), QStringList{QStringLiteral("-keywords")});
+    settle();
+    const platform::Coordinate after = window->mapview->centerCoordinate();
+    QCOMPARE(after.latitude, before.latitude);
+    QCOMPARE(after.longitude, before.longitude);
+    QVERIFY(window->Pins.isEmpty());
+    QCOMPARE(geocoding->requestCount(), requests);
+  }
+
+  void failingReadLeavesTheFieldsEmpty() {
+    QFile garbage(photos->filePath(QStringLiteral("bad.jpg")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no picture");
+    garbage.close();
+    window->addPhotoRow(QStringLiteral("bad.jpg"), garbage.fileName());
+    window->gpslatitude->setText(QStringLiteral("1"));
+    window->DateTakenOn->setText(QStringLiteral("then"));
+    window->candoreverse = true;
+    QVERIFY_THROWS_EXCEPTION(std::exception, window->getgpsinfo(0));
+    QCOMPARE(window->gpslatitude->text(), QString());
+    QCOMPARE(window->DateTakenOn->text(), QString());
+    QVERIFY(!window->candoreverse);
+  }
+
+  void locationText_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("value") << QStringLiteral("Paris\n") << QStringLiteral("Paris\n");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("Warning") << QStringLiteral("Warning: x\n") << QString();
+    QTest::newRow("lower case") << QStringLiteral("a warning") << QString();
+    QTest::newRow("upper case") << QStringLiteral("WARNING") << QString();
+    QTest::newRow("warn alone") << QStringLiteral("Warn") << QStringLiteral("Warn");
+  }
+
+  void locationText() {
+    QFETCH(QString, output);
+    QFETCH(QString, text);
+    QCOMPARE(detailrules::locationText(output), text);
+  }
+};
+
+TAVREL_TEST_MAIN(TestWindow1Details)
+#include "tst_window1details.moc"
