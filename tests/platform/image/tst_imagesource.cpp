@@ -79,6 +79,13 @@ class TestImageSource : public QObject {
     QTest::newRow("jpeg exif thumbnail") << Type::Jpeg << QStringLiteral("b.jpg") << true;
     QTest::newRow("png") << Type::Png << QStringLiteral("c.png") << false;
     QTest::newRow("tiff") << Type::Tiff << QStringLiteral("d.tif") << false;
+    QTest::newRow("heic") << Type::Heic << QStringLiteral("e.heic") << false;
+    QTest::newRow("heic thumbnail") << Type::Heic << QStringLiteral("f.heic") << true;
+    QTest::newRow("avif") << Type::Avif << QStringLiteral("g.avif") << false;
+    QTest::newRow("avif thumbnail") << Type::Avif << QStringLiteral("h.avif") << true;
+    QTest::newRow("jpeg xl") << Type::JpegXl << QStringLiteral("i.jxl") << false;
+    QTest::newRow("dng") << Type::Dng << QStringLiteral("j.dng") << false;
+    QTest::newRow("dng preview") << Type::Dng << QStringLiteral("k.dng") << true;
   }
 
   PhotoFixtures::Options optionsFor(Type type, bool embedded) {
@@ -143,6 +150,12 @@ private Q_SLOTS:
     }
     QTest::newRow("png 6") << Type::Png << 6;
     QTest::newRow("tiff 8") << Type::Tiff << 8;
+    QTest::newRow("heic 6") << Type::Heic << 6;
+    QTest::newRow("heic 3") << Type::Heic << 3;
+    QTest::newRow("avif 8") << Type::Avif << 8;
+    QTest::newRow("jpeg xl 6") << Type::JpegXl << 6;
+    QTest::newRow("dng 6") << Type::Dng << 6;
+    QTest::newRow("dng 8") << Type::Dng << 8;
   }
   void orientationIsAPropertyOnly() {
     QFETCH(Type, type);
@@ -150,6 +163,7 @@ private Q_SLOTS:
     PhotoFixtures::Options o;
     o.orientation = orientation;
     o.exifThumbnail = type == Type::Jpeg ? QSize(160, 120) : QSize();
+    o.heifThumbnail = 160;
     const QString path = make(type, QStringLiteral("o%1-%2").arg(int(type)).arg(orientation), o);
     QVERIFY(!path.isEmpty());
     ImageSource source(path);
@@ -162,6 +176,11 @@ private Q_SLOTS:
     QTest::addColumn<Type>("type");
     QTest::newRow("jpeg") << Type::Jpeg;
     QTest::newRow("tiff") << Type::Tiff;
+    QTest::newRow("png") << Type::Png;
+    QTest::newRow("heic") << Type::Heic;
+    QTest::newRow("avif") << Type::Avif;
+    QTest::newRow("jpeg xl") << Type::JpegXl;
+    QTest::newRow("dng") << Type::Dng;
   }
   void metadata() {
     QFETCH(Type, type);
