@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +169,26 @@ private Q_SLOTS:
     QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("E")));
     QCOMPARE(p->exif->userComment, std::optional<QString>(QStringLiteral("Harbour at dusk  ")));
     QCOMPARE(p->exif->dateTimeDigitized, std::optional<QString>(QStringLiteral("2019:03:05 15:04:05")));
+  }
+
+  // Metadata found around many image data chunks, after them as well.
+  void pngWithManyDataChunks() {
+    QImage noise(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+      for (int x = 0; x < noise.width(); ++x)
+        noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    PhotoFixtures::Options o;
+    o.content = noise;
+    o.orientation = 8;
+    o.exiftoolArguments = {QStringLiteral("-GPSLatitude=1.5"), QStringLiteral("-GPSLatitudeRef=N"),
+                           QStringLiteral("-XMP-dc:Title=after the data")};
+    const QString path = make(Type::Png, QStringLiteral("chunks.png"), o);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFileInfo(path).size() > (1 << 20)); // hundreds of 8 KiB data chunks, eXIf behind them
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(p->orientation, std::optional<int>(8));
+    QCOMPARE(p->gps->latitude, std::optional<double>(1.5));
   }
 
   void partsAbsentOnTheirOwn() {
