@@ -19,6 +19,7 @@ public:
     int heifThumbnail = 0;         // HEIC/AVIF: heif-enc -t bound; 0: none
     int dngPreview = 256;          // DNG: the JPEG preview's longest side; 0: none
     QStringList exiftoolArguments; // more tags, e.g. "-GPSLatitude=33.5"
+    QImage content;                // when set, used in place of the pattern (size ignored)
   };
 
   explicit PhotoFixtures(const QString &folder) : folder_(folder) {}
@@ -36,6 +37,9 @@ public:
   // pattern as made, "BRWG" a quarter turn clockwise, "GWRB" counter-
   // clockwise, "WBGR" a half turn, "GRWB" mirrored.
   static QString layout(const QImage &image);
+
+  // A valid PNG header that declares width by height pixels, with a tiny body.
+  static QByteArray pngDeclaring(quint32 width, quint32 height);
 
   // Runs a program to its end; false when it fails or cannot start.
   static bool run(const QString &program, const QStringList &arguments, QString *output = nullptr);
