@@ -5,6 +5,42 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QtEndian>
+
+namespace {
+
+quint32 crc32(const QByteArray &data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char ch : data) {
+    crc ^= quint8(ch);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &body) {
+  QByteArray chunk;
+  const quint32 len = qToBigEndian(quint32(body.size()));
+  chunk.append(reinterpret_cast<const char *>(&len), 4);
+  const QByteArray typed = QByteArray(type) + body;
+  chunk.append(typed);
+  const quint32 crc = qToBigEndian(crc32(typed));
+  chunk.append(reinterpret_cast<const char *>(&crc), 4);
+  return chunk;
+}
+
+} // namespace
+
+QByteArray PhotoFixtures::pngDeclaring(quint32 width, quint32 height) {
+  QByteArray ihdr;
+  const quint32 w = qToBigEndian(width), h = qToBigEndian(height);
+  ihdr.append(reinterpret_cast<const char *>(&w), 4);
+  ihdr.append(reinterpret_cast<const char *>(&h), 4);
+  ihdr.append("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
+  return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) +
+         pngChunk("IDAT", QByteArray::fromHex("789c030000000001")) + pngChunk("IEND", {});
+}
 
 QImage PhotoFixtures::pattern(QSize size) {
   QImage image(size, QImage::Format_RGB32);

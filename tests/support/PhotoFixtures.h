@@ -37,6 +37,9 @@ public:
   // clockwise, "WBGR" a half turn, "GRWB" mirrored.
   static QString layout(const QImage &image);
 
+  // A valid PNG header that declares width by height pixels, with a tiny body.
+  static QByteArray pngDeclaring(quint32 width, quint32 height);
+
   // Runs a program to its end; false when it fails or cannot start.
   static bool run(const QString &program, const QStringList &arguments, QString *output = nullptr);
 

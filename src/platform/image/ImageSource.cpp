@@ -1,12 +1,16 @@
 #include "platform/image/ImageSource.h"
 
+#include "platform/image/HeifBackend.h"
 #include "platform/image/ImageLibraries.h"
 #include "platform/image/ImageSourceBackend.h"
+#include "platform/image/JxlBackend.h"
 #include "platform/image/MappedFile.h"
 #include "platform/image/QtImageBackend.h"
+#include "platform/image/RawBackend.h"
 #include "platform/image/ThumbnailCache.h"
 
 #include <cstring>
+#include <libheif/heif.h>
 #include <new>
 
 namespace platform {
@@ -24,7 +28,20 @@ ImageSource::Kind sniff(const unsigned char *d, size_t n) {
   if (startsWith(d, n, "\x89PNG\r\n\x1A\n", 8))
     return Kind::Png;
   if (startsWith(d, n, "II*\0", 4) || startsWith(d, n, "MM\0*", 4))
-    return Kind::Tiff;
+    return Kind::Tiff; // or a TIFF-structured raw: decided by LibRaw
+  if (startsWith(d, n, "\xFF\x0A", 2) || startsWith(d, n, "\0\0\0\x0CJXL \r\n\x87\n", 12))
+    return Kind::JpegXl;
+  if (startsWith(d, n, "ftypcrx ", 8, 4))
+    return Kind::Raw; // CR3
+  if (startsWith(d, n, "ftyp", 4, 4)) {
+    const heif_filetype_result r = heif_check_filetype(d, int(qMin<size_t>(n, 1 << 20)));
+    if (r == heif_filetype_yes_supported)
+      return Kind::Heif;
+  }
+  // ORF, RW2, RAF, MRW
+  if (startsWith(d, n, "IIRO", 4) || startsWith(d, n, "IIRS", 4) || startsWith(d, n, "MMOR", 4) ||
+      startsWith(d, n, "IIU\0", 4) || startsWith(d, n, "FUJIFILM", 8) || startsWith(d, n, "\0MRM", 4))
+    return Kind::Raw;
   throw PlatformError("Not an image of a supported type");
 }
 
@@ -58,10 +75,22 @@ ImageSource::ImageSource(const QString &path) {
       backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("png"));
       break;
     case Kind::Tiff:
-      backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("tiff"));
+      if (RawBackend::isRaw(*file_)) {
+        kind_ = Kind::Raw;
+        backend_ = std::make_unique<RawBackend>(*file_);
+      } else {
+        backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("tiff"));
+      }
       break;
-    default:
-      throw PlatformError("Not an image of a supported type");
+    case Kind::Heif:
+      backend_ = std::make_unique<HeifBackend>(*file_);
+      break;
+    case Kind::JpegXl:
+      backend_ = std::make_unique<JxlBackend>(*file_);
+      break;
+    case Kind::Raw:
+      backend_ = std::make_unique<RawBackend>(*file_);
+      break;
     }
     return 0;
   });
@@ -88,7 +117,7 @@ QImage ImageSource::createThumbnailAtIndex(int index, const ThumbnailOptions &op
   checkIndex(index);
   return guarded([&] {
     const int max = options.maxPixelSize.value_or(0);
-    QImage embedded = backend_->embeddedThumbnail();
+    QImage embedded = backend_->embeddedThumbnail(max);
     if (!embedded.isNull()) {
       if (max > 0 && (embedded.width() > max || embedded.height() > max))
         embedded = embedded.scaled(max, max, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -17,8 +17,10 @@ public:
   // Pixel size of image 0 as stored.
   virtual QSize pixelSize() const = 0;
   virtual std::optional<ImageProperties> properties() = 0;
-  // The embedded thumbnail or preview without decoding the image; null when none.
-  virtual QImage embeddedThumbnail() = 0;
+  // The embedded thumbnail or preview without decoding the image; null when
+  // none. With maxPixelSize > 0 the decoder may return any size from that
+  // bound up.
+  virtual QImage embeddedThumbnail(int maxPixelSize) = 0;
   // The image decoded, as stored. With maxPixelSize > 0 the decoder may return
   // any size from that bound up (the caller scales it down to the bound).
   virtual QImage decode(int maxPixelSize) = 0;

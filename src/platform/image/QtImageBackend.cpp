@@ -58,7 +58,7 @@ std::optional<ImageProperties> QtImageBackend::properties() {
   return p;
 }
 
-QImage QtImageBackend::embeddedThumbnail() {
+QImage QtImageBackend::embeddedThumbnail(int) {
   readMetadata();
   const QByteArray jpeg = metadata_.thumbnail();
   if (jpeg.isEmpty())

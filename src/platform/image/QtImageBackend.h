@@ -17,7 +17,7 @@ public:
 
   QSize pixelSize() const override { return size_; }
   std::optional<ImageProperties> properties() override;
-  QImage embeddedThumbnail() override;
+  QImage embeddedThumbnail(int maxPixelSize) override;
   QImage decode(int maxPixelSize) override;
 
 private:

@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 #include <sys/stat.h>
 
 using platform::ImageSource;
@@ -18,38 +17,6 @@ using Type = PhotoFixtures::Type;
 Q_DECLARE_METATYPE(PhotoFixtures::Type)
 
 namespace {
-
-quint32 crc32(const QByteArray &data) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char ch : data) {
-    crc ^= quint8(ch);
-    for (int k = 0; k < 8; ++k)
-      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-QByteArray pngChunk(const char *type, const QByteArray &body) {
-  QByteArray chunk;
-  quint32 len = qToBigEndian(quint32(body.size()));
-  chunk.append(reinterpret_cast<const char *>(&len), 4);
-  const QByteArray typed = QByteArray(type) + body;
-  chunk.append(typed);
-  quint32 crc = qToBigEndian(crc32(typed));
-  chunk.append(reinterpret_cast<const char *>(&crc), 4);
-  return chunk;
-}
-
-// A valid PNG header that declares width by height pixels, with a tiny body.
-QByteArray pngDeclaring(quint32 width, quint32 height) {
-  QByteArray ihdr;
-  const quint32 w = qToBigEndian(width), h = qToBigEndian(height);
-  ihdr.append(reinterpret_cast<const char *>(&w), 4);
-  ihdr.append(reinterpret_cast<const char *>(&h), 4);
-  ihdr.append("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
-  return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) +
-         pngChunk("IDAT", QByteArray::fromHex("789c030000000001")) + pngChunk("IEND", {});
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes) {
   QFile f(path);
@@ -79,6 +46,13 @@ class TestImageSource : public QObject {
     QTest::newRow("jpeg exif thumbnail") << Type::Jpeg << QStringLiteral("b.jpg") << true;
     QTest::newRow("png") << Type::Png << QStringLiteral("c.png") << false;
     QTest::newRow("tiff") << Type::Tiff << QStringLiteral("d.tif") << false;
+    QTest::newRow("heic") << Type::Heic << QStringLiteral("e.heic") << false;
+    QTest::newRow("heic thumbnail") << Type::Heic << QStringLiteral("f.heic") << true;
+    QTest::newRow("avif") << Type::Avif << QStringLiteral("g.avif") << false;
+    QTest::newRow("avif thumbnail") << Type::Avif << QStringLiteral("h.avif") << true;
+    QTest::newRow("jpeg xl") << Type::JpegXl << QStringLiteral("i.jxl") << false;
+    QTest::newRow("dng") << Type::Dng << QStringLiteral("j.dng") << false;
+    QTest::newRow("dng preview") << Type::Dng << QStringLiteral("k.dng") << true;
   }
 
   PhotoFixtures::Options optionsFor(Type type, bool embedded) {
@@ -143,6 +117,12 @@ private Q_SLOTS:
     }
     QTest::newRow("png 6") << Type::Png << 6;
     QTest::newRow("tiff 8") << Type::Tiff << 8;
+    QTest::newRow("heic 6") << Type::Heic << 6;
+    QTest::newRow("heic 3") << Type::Heic << 3;
+    QTest::newRow("avif 8") << Type::Avif << 8;
+    QTest::newRow("jpeg xl 6") << Type::JpegXl << 6;
+    QTest::newRow("dng 6") << Type::Dng << 6;
+    QTest::newRow("dng 8") << Type::Dng << 8;
   }
   void orientationIsAPropertyOnly() {
     QFETCH(Type, type);
@@ -150,6 +130,7 @@ private Q_SLOTS:
     PhotoFixtures::Options o;
     o.orientation = orientation;
     o.exifThumbnail = type == Type::Jpeg ? QSize(160, 120) : QSize();
+    o.heifThumbnail = 160;
     const QString path = make(type, QStringLiteral("o%1-%2").arg(int(type)).arg(orientation), o);
     QVERIFY(!path.isEmpty());
     ImageSource source(path);
@@ -162,6 +143,11 @@ private Q_SLOTS:
     QTest::addColumn<Type>("type");
     QTest::newRow("jpeg") << Type::Jpeg;
     QTest::newRow("tiff") << Type::Tiff;
+    QTest::newRow("png") << Type::Png;
+    QTest::newRow("heic") << Type::Heic;
+    QTest::newRow("avif") << Type::Avif;
+    QTest::newRow("jpeg xl") << Type::JpegXl;
+    QTest::newRow("dng") << Type::Dng;
   }
   void metadata() {
     QFETCH(Type, type);
@@ -209,8 +195,9 @@ private Q_SLOTS:
     QTest::newRow("text as jpg") << QStringLiteral("text.jpg") << QByteArray("just some words\n");
     QTest::newRow("random heic") << QStringLiteral("random.heic") << random;
     QTest::newRow("random cr3") << QStringLiteral("random.cr3") << random;
-    QTest::newRow("png declaring 100000 x 100000") << QStringLiteral("huge.png") << pngDeclaring(100000, 100000);
-    QTest::newRow("png side over 65535") << QStringLiteral("wide.png") << pngDeclaring(70000, 2);
+    QTest::newRow("png declaring 100000 x 100000")
+        << QStringLiteral("huge.png") << PhotoFixtures::pngDeclaring(100000, 100000);
+    QTest::newRow("png side over 65535") << QStringLiteral("wide.png") << PhotoFixtures::pngDeclaring(70000, 2);
   }
   void brokenFilesFail() {
     QFETCH(QString, name);

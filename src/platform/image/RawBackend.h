@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/image/ImageSourceBackend.h"
+
+#include <memory>
+
+class LibRaw;
+
+namespace platform {
+
+class MappedFile;
+
+// The camera raw types through LibRaw: the embedded preview is the
+// thumbnail; a half-size decode is the image. Metadata through exiv2, the
+// orientation from LibRaw when exiv2 finds none.
+class RawBackend : public ImageSourceBackend {
+public:
+  explicit RawBackend(const MappedFile &file);
+  ~RawBackend() override;
+
+  // Whether LibRaw takes this TIFF-structured file for a camera raw.
+  static bool isRaw(const MappedFile &file);
+
+  QSize pixelSize() const override { return size_; }
+  std::optional<ImageProperties> properties() override;
+  QImage embeddedThumbnail(int maxPixelSize) override;
+  QImage decode(int maxPixelSize) override;
+
+private:
+  const MappedFile &file_;
+  std::unique_ptr<LibRaw> raw_;
+  QSize size_;
+  int flip_ = 0;
+  bool thumbnailRead_ = false;
+  bool thumbnailFull_ = false;
+  bool thumbnailUnpacked_ = false;
+  QImage thumbnail_;
+  bool decoded_ = false;
+};
+
+} // namespace platform
