@@ -5,6 +5,7 @@
 #include "platform/MessageDialogs.h"
 #include "platform/OpenPanel.h"
 #include "platform/SystemInformation.h"
+#include "platform/widgets/DragItem.h"
 #include "platform/widgets/ListBox.h"
 #include "support/PhotoFixtures.h"
 #include "support/TestMain.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
+#include <stdexcept>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -269,6 +271,50 @@ private Q_SLOTS:
       QCOMPARE(first.filters[i].patterns, expected[i].patterns);
     }
     QCOMPARE(panels[1].initialDirectory, dir.filePath(QStringLiteral("deep/down")));
+  }
+
+  void failureInsideALoadLeavesTheListUsable_data() {
+    QTest::addColumn<int>("loader");
+    QTest::newRow("open panel") << 0;
+    QTest::newRow("folder") << 1;
+    QTest::newRow("drop") << 2;
+  }
+
+  // A failure that passes through a loader still enables the list and shows
+  // the true count before it goes on to the caller.
+  void failureInsideALoadLeavesTheListUsable() {
+    QFETCH(int, loader);
+    QTemporaryDir dir;
+    const QStringList photos = writePhotos(dir.path(), 250);
+    answerPanel(photos);
+    answerFolderDialog(dir.path());
+    int refreshes = 0;
+    window->countRefreshed = [&refreshes](const QString &) {
+      if (++refreshes == 1)
+        throw std::runtime_error("interrupted");
+    };
+    QList<QUrl> urls;
+    for (const QString &p : photos)
+      urls << QUrl::fromLocalFile(p);
+    bool thrown = false;
+    try {
+      if (loader == 0) {
+        window->loadfiles();
+      } else if (loader == 1) {
+        window->Loadfolders();
+      } else {
+        platform::DragItem item(urls);
+        window->PhotoList_DropObject(item, 0);
+      }
+    } catch (const std::runtime_error &) {
+      thrown = true;
+    }
+    window->countRefreshed = [this](const QString &count) { log << QStringLiteral("count ") + count; };
+    QVERIFY(thrown);
+    QCOMPARE(refreshes, 2);
+    QVERIFY(window->PhotoList->isEnabled());
+    QVERIFY(window->PhotoList->RowCount() > 0);
+    QCOMPARE(window->numberofphotos->text(), QString::number(window->PhotoList->RowCount()));
   }
 
   // --- folders ---
