@@ -89,5 +89,12 @@ int main(int argc, char *argv[]) {
   timer.restart();
   window->loadfiles();
   report("open panel", count, window->PhotoList->RowCount(), timer.nsecsElapsed(), refreshes);
+
+  // What of that is the validity test, which opens every file.
+  int valid = 0;
+  timer.restart();
+  for (const QString &path : files)
+    valid += window->isvalidpic(QFileInfo(path)) ? 1 : 0;
+  report("validity test alone", count, valid, timer.nsecsElapsed(), 0);
   return 0;
 }
