@@ -54,7 +54,8 @@ int main(int argc, char *argv[]) {
       {"DNG", PhotoFixtures::Type::Dng, "dng", QSize(), 0},
   };
   std::printf("one row painted into a 284 x 140 cell, photos %d x %d, %d repeats\n", width, width * 3 / 4, repeats);
-  std::printf("%-22s %12s %14s\n", "type", "first (ms)", "repeat (ms)");
+  std::printf("%-22s %12s %14s %16s %14s\n", "type", "first (ms)", "repeat (ms)", "row picture (ms)",
+              "coordinates (ms)");
   int index = 0;
   for (const Row &row : rows) {
     PhotoFixtures::Options options;
@@ -83,13 +84,23 @@ int main(int argc, char *argv[]) {
       return painted ? ms : -1.0;
     };
     const double first = paintOnce();
-    std::vector<double> later;
-    for (int i = 0; i < repeats; ++i)
+    std::vector<double> later, picture, coordinates;
+    for (int i = 0; i < repeats; ++i) {
       later.push_back(paintOnce());
+      // The two reads a paint makes, on their own.
+      QElapsedTimer timer;
+      timer.start();
+      window->loadpicturefast(path);
+      picture.push_back(timer.nsecsElapsed() / 1e6);
+      timer.restart();
+      window->getonlygpsfromfile(path);
+      coordinates.push_back(timer.nsecsElapsed() / 1e6);
+    }
     if (first < 0 || median(later) < 0)
       std::printf("%-22s painted nothing\n", row.name);
     else
-      std::printf("%-22s %12.2f %14.2f\n", row.name, first, median(later));
+      std::printf("%-22s %12.2f %14.2f %16.2f %14.2f\n", row.name, first, median(later), median(picture),
+                  median(coordinates));
   }
   return 0;
 }
