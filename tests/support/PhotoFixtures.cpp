@@ -116,7 +116,8 @@ bool PhotoFixtures::exiftool(const QString &path, const Options &options, bool o
 
 QString PhotoFixtures::writeSource(const QString &fileName, const Options &options, const char *format) {
   const QString path = folder_ + QLatin1Char('/') + fileName;
-  if (!pattern(options.size).save(path, format, 92)) {
+  const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
+  if (!image.save(path, format, 92)) {
     error_ = QStringLiteral("cannot write ") + path;
     return {};
   }
@@ -174,7 +175,8 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
     return path;
   }
   case Type::Dng:
-    if (!DngWriter::write(path, pattern(options.size), options.dngPreview, options.orientation)) {
+    if (!DngWriter::write(path, options.content.isNull() ? pattern(options.size) : options.content, options.dngPreview,
+                          options.orientation)) {
       error_ = QStringLiteral("cannot write ") + path;
       return {};
     }

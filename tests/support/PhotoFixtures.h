@@ -19,6 +19,7 @@ public:
     int heifThumbnail = 0;         // HEIC/AVIF: heif-enc -t bound; 0: none
     int dngPreview = 256;          // DNG: the JPEG preview's longest side; 0: none
     QStringList exiftoolArguments; // more tags, e.g. "-GPSLatitude=33.5"
+    QImage content;                // when set, used in place of the pattern (size ignored)
   };
 
   explicit PhotoFixtures(const QString &folder) : folder_(folder) {}
