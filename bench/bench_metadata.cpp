@@ -65,12 +65,14 @@ int main(int argc, char *argv[]) {
     PhotoFixtures fixtures(folder.path());
     PhotoFixtures::Options options;
     options.size = QSize(1600, 1200);
-    options.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"),
-                                 QStringLiteral("-GPSLatitudeRef=S"),
-                                 QStringLiteral("-GPSLongitude=151.25"),
-                                 QStringLiteral("-GPSLongitudeRef=E"),
-                                 QStringLiteral("-EXIF:CreateDate=2019:03:05 15:04:05"),
-                                 QStringLiteral("-Keywords=bench")};
+    options.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"), QStringLiteral("-GPSLatitudeRef=S"),
+                                 QStringLiteral("-GPSLongitude=151.25"), QStringLiteral("-GPSLongitudeRef=E"),
+                                 QStringLiteral("-EXIF:CreateDate=2019:03:05 15:04:05")};
+    // IPTC where the format has it, XMP elsewhere.
+    const bool iptc = row.type == PhotoFixtures::Type::Jpeg || row.type == PhotoFixtures::Type::Png ||
+                      row.type == PhotoFixtures::Type::Tiff || row.type == PhotoFixtures::Type::Dng;
+    options.exiftoolArguments << (iptc ? QStringLiteral("-IPTC:Keywords=bench")
+                                       : QStringLiteral("-XMP-pdf:Keywords=bench"));
     const QString first = fixtures.make(row.type, QStringLiteral("p0.") + QLatin1String(row.extension), options);
     if (first.isEmpty()) {
       std::printf("%-8s fixture failed: %s\n", row.name, qPrintable(fixtures.lastError()));
@@ -92,21 +94,22 @@ int main(int argc, char *argv[]) {
     }
 
     std::vector<double> reads, runs;
+    int unread = 0;
     QElapsedTimer timer;
     for (const QString &path : paths) {
       timer.start();
       const filecoord record = window->getonlygpsfromfile(path);
       reads.push_back(timer.nsecsElapsed() / 1e6);
-      if (record.latitude.isEmpty())
-        std::fprintf(stderr, "%s: no latitude read\n", qPrintable(path));
+      unread += record.latitude.isEmpty();
       timer.start();
       const QString keywords = ExifToolRunner().run(ExifToolRunner::valueArguments(path, QStringLiteral("-keywords")));
       runs.push_back(timer.nsecsElapsed() / 1e6);
-      if (keywords.isEmpty())
-        std::fprintf(stderr, "%s: no keywords read\n", qPrintable(path));
+      unread += keywords.isEmpty();
     }
     const double read = median(reads), run = median(runs);
     std::printf("%-8s %6d %18.3f %18.3f %7.0fx\n", row.name, int(paths.size()), read, run, read > 0 ? run / read : 0.0);
+    if (unread > 0)
+      std::printf("%-8s %d reads gave no value\n", row.name, unread);
     std::fflush(stdout);
   }
   return 0;

@@ -20,23 +20,24 @@ platform::ImageProperties propertiesOf(const QString &path) {
   return std::move(*properties);
 }
 
-// Each coordinate is read on its own: one that fails is empty and leaves the
-// other alone.
+// A field read on its own: one whose step fails is empty and leaves the
+// others alone.
+template <typename Read> void readField(QString &field, Read &&read) {
+  try {
+    field = read();
+  } catch (const std::exception &) {
+    field.clear();
+  }
+}
+
 void readCoordinates(filecoord &record, const platform::ImageProperties &properties) {
-  try {
-    if (properties.gps)
-      record.latitude =
-          metadatatexts::coordinateText(properties.gps->latitude, properties.gps->latitudeRef, QLatin1Char('S'));
-  } catch (const std::exception &) {
-    record.latitude.clear();
-  }
-  try {
-    if (properties.gps)
-      record.longitude =
-          metadatatexts::coordinateText(properties.gps->longitude, properties.gps->longitudeRef, QLatin1Char('W'));
-  } catch (const std::exception &) {
-    record.longitude.clear();
-  }
+  const std::optional<platform::GpsProperties> &gps = properties.gps;
+  readField(record.latitude, [&] {
+    return gps ? metadatatexts::coordinateText(gps->latitude, gps->latitudeRef, QLatin1Char('S')) : QString();
+  });
+  readField(record.longitude, [&] {
+    return gps ? metadatatexts::coordinateText(gps->longitude, gps->longitudeRef, QLatin1Char('W')) : QString();
+  });
 }
 
 QString longForm(const QDateTime &date) {
@@ -62,22 +63,16 @@ filecoord Window1::getgpsinfofromfile(const QString &path) {
   const platform::ImageProperties properties = propertiesOf(path);
   readCoordinates(record, properties);
 
-  try {
-    if (properties.exif && properties.exif->userComment)
-      record.notes = *properties.exif->userComment;
-  } catch (const std::exception &) {
-    record.notes.clear();
-  }
-
-  try {
+  readField(record.notes, [&] {
+    return properties.exif && properties.exif->userComment ? *properties.exif->userComment : QString();
+  });
+  readField(record.keywords, [&] {
     const ExifToolRunner tool;
-    if (tool.isPresent())
-      // An absolute path never reads as one of the tool's options.
-      record.keywords =
-          tool.run(ExifToolRunner::valueArguments(QFileInfo(path).absoluteFilePath(), QStringLiteral("-keywords")));
-  } catch (const std::exception &) {
-    record.keywords.clear();
-  }
+    // An absolute path never reads as one of the tool's options.
+    return tool.isPresent() ? tool.run(ExifToolRunner::valueArguments(QFileInfo(path).absoluteFilePath(),
+                                                                      QStringLiteral("-keywords")))
+                            : QString();
+  });
 
   bool dated = false;
   try {

@@ -18,9 +18,6 @@ Q_DECLARE_METATYPE(PhotoFixtures::Type)
 
 namespace {
 
-// The types the image source opens so far.
-const QList<Type> kOpenedTypes{Type::Jpeg, Type::Png, Type::Tiff, Type::Dng};
-
 const QString kNotes = QStringLiteral("Harbour at dusk   ");
 const QString kKeywords = QStringLiteral("harbour, dusk\n");
 
@@ -116,8 +113,6 @@ private Q_SLOTS:
   void everyFieldOnEveryType() {
     QFETCH(Type, type);
     QFETCH(QString, name);
-    if (!kOpenedTypes.contains(type))
-      QSKIP("the image source does not open this type yet");
     const QString path = makePhoto(type, name, allTags(type));
     QVERIFY(!path.isEmpty());
 
