@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -457,7 +458,9 @@ private Q_SLOTS:
     QCOMPARE(window->numberofphotos->text(), QStringLiteral("3"));
   }
 
-  void unreadableSubFolder() {
+  // Unreadable folders and files, and a pipe that would block a reader, are
+  // passed over like rejected files; the rest of the folder is loaded.
+  void unreadableEntriesArePassedOver() {
     WithoutFileOverride guard;
     if (!guard.active())
       QSKIP("cannot make a folder unreadable for this process");
@@ -467,6 +470,7 @@ private Q_SLOTS:
     writePhoto(dir.filePath(QStringLiteral("z.jpg")));
     writePhoto(dir.filePath(QStringLiteral("sealed.jpg")));
     QFile::setPermissions(dir.filePath(QStringLiteral("sealed.jpg")), QFileDevice::Permissions());
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.jpg"))).constData(), 0600), 0);
     QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFileDevice::Permissions());
     QVERIFY(QDir(dir.filePath(QStringLiteral("locked"))).entryList(QDir::Files).isEmpty());
     answerFolderDialog(dir.path());
