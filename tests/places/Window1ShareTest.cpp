@@ -10,6 +10,7 @@
 #include "platform/share/SharingServicePicker.h"
 #include "platform/widgets/ImageViewer.h"
 #include "platform/widgets/ListBox.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -135,6 +136,7 @@ void Window1ShareTest::buttonsHaveTheirSymbols() {
     QCOMPARE(button->iconSize(), QSize(15, 15));
     QCOMPARE(button->layoutDirection(), Qt::LeftToRight);
   }
+  QVERIFY(w->grab().save(TestPaths::artifactsDir() + QStringLiteral("/share-window.png")));
 }
 
 void Window1ShareTest::shareNeedsPreviewAndRows_data() {

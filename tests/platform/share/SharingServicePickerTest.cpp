@@ -1,6 +1,7 @@
 #include "platform/share/SharingServicePicker.h"
 
 #include "platform/UrlOpener.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,12 +145,15 @@ void SharingServicePickerTest::realMenuOpensWithoutWaitingAndGoesWithThePicker()
   QVERIFY(QTest::qWaitForWindowExposed(&view));
   SharingServiceItems items;
   items.AddText(s("hello"));
+  items.AddImage(picture());
+  items.AddURL(s("https://maps.test/?ll=1,2&q=x"));
   auto picker = std::make_unique<SharingServicePicker>(items);
   picker->showRelativeToRect(QRect(22, 15, 97, 22), &view, SharingServicePicker::MaxY);
   const QPointer<QMenu> menu = picker->menu();
   QVERIFY(menu);
   QTRY_VERIFY(menu->isVisible());
   QCOMPARE(menu->pos(), view.mapToGlobal(QPoint(22, 37)));
+  QVERIFY(menu->grab().save(TestPaths::artifactsDir() + QStringLiteral("/share-menu.png")));
   picker.reset();
   QVERIFY(!menu);
 }
