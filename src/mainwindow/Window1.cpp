@@ -37,6 +37,11 @@ enum class FontKind { System, SystemBold, SfPro14Bold, SfProBold, System14Bold }
 
 QFont fontOf(FontKind kind) {
   QFont font = QApplication::font();
+  // Every attribute set, so nothing is inherited from the containing box.
+  font.setBold(false);
+  font.setItalic(false);
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF());
   switch (kind) {
   case FontKind::System:
     break;

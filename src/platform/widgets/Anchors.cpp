@@ -6,7 +6,6 @@
 namespace platform {
 
 namespace {
-// One axis: locked on both edges stretches, on the far edge only moves.
 void place(int &pos, int &len, int delta, bool nearLock, bool farLock) {
   if (nearLock && farLock)
     len += delta;
@@ -21,39 +20,57 @@ Anchors::Anchors(QWidget *content, QSize designSize) : QObject(content), content
   content_->installEventFilter(this);
 }
 
-void Anchors::add(QWidget *control, QRect designRect, unsigned locks) {
-  entries_.append({control, designRect, locks});
-  control->setGeometry(rectFor(control, content_->size().isEmpty() ? designSize_ : content_->size()));
+const Anchors::Entry *Anchors::entryOf(const QWidget *control) const {
+  for (const Entry &e : entries_) {
+    if (e.control == control)
+      return &e;
+  }
+  return nullptr;
 }
 
-QRect Anchors::rectFor(const QWidget *control, QSize contentSize) const {
-  QRect own;
-  for (const Entry &e : entries_) {
-    if (e.control != control)
-      continue;
-    int x = e.design.x(), y = e.design.y(), w = e.design.width(), h = e.design.height();
-    place(x, w, contentSize.width() - designSize_.width(), e.locks & LockLeft, e.locks & LockRight);
-    place(y, h, contentSize.height() - designSize_.height(), e.locks & LockTop, e.locks & LockBottom);
-    own = QRect(x, y, w, h);
-    break;
+const Anchors::Entry *Anchors::containerOf(const QWidget *control) const {
+  for (const QWidget *p = control->parentWidget(); p && p != content_; p = p->parentWidget()) {
+    if (const Entry *e = entryOf(p))
+      return e;
   }
-  // Convert to the parent's coordinates when the parent is itself anchored.
-  const QWidget *parent = control->parentWidget();
-  while (parent && parent != content_) {
-    for (const Entry &e : entries_) {
-      if (e.control == parent) {
-        own.translate(-rectFor(parent, contentSize).topLeft());
-        return own;
-      }
-    }
-    parent = parent->parentWidget();
+  return nullptr;
+}
+
+void Anchors::add(QWidget *control, QRect designRect, unsigned locks) {
+  entries_.append({control, designRect, locks});
+  const QSize size = content_->size().isEmpty() ? designSize_ : content_->size();
+  QRect r = contentRectFor(control, size);
+  if (const Entry *c = containerOf(control))
+    r.translate(-contentRectFor(c->control, size).topLeft());
+  control->setGeometry(r);
+}
+
+QRect Anchors::contentRectFor(const QWidget *control, QSize contentSize) const {
+  const Entry *e = entryOf(control);
+  if (!e)
+    return {};
+  QRect containerDesign(QPoint(0, 0), designSize_);
+  QRect containerNow(QPoint(0, 0), contentSize);
+  if (const Entry *c = containerOf(control)) {
+    containerDesign = c->design;
+    containerNow = contentRectFor(c->control, contentSize);
   }
-  return own;
+  int x = e->design.x() - containerDesign.x();
+  int y = e->design.y() - containerDesign.y();
+  int w = e->design.width();
+  int h = e->design.height();
+  place(x, w, containerNow.width() - containerDesign.width(), e->locks & LockLeft, e->locks & LockRight);
+  place(y, h, containerNow.height() - containerDesign.height(), e->locks & LockTop, e->locks & LockBottom);
+  return QRect(containerNow.x() + x, containerNow.y() + y, w, h);
 }
 
 void Anchors::apply(QSize contentSize) {
-  for (const Entry &e : entries_)
-    e.control->setGeometry(rectFor(e.control, contentSize));
+  for (const Entry &e : entries_) {
+    QRect r = contentRectFor(e.control, contentSize);
+    if (const Entry *c = containerOf(e.control))
+      r.translate(-contentRectFor(c->control, contentSize).topLeft());
+    e.control->setGeometry(r);
+  }
 }
 
 bool Anchors::eventFilter(QObject *watched, QEvent *event) {

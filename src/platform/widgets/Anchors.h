@@ -8,21 +8,23 @@
 
 namespace platform {
 
-// The edges of the window a control keeps its distance to on a resize.
+// The edges a control keeps its distance to when its container is resized.
 enum Lock : unsigned { LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
 
-// Keeps controls anchored to the edges of their window's content area.
+// Keeps controls anchored to the edges of their container: the window's
+// content area, or the group box they stand in, as the framework does.
 // Design rectangles are in content coordinates, for controls inside a group
-// box too; each control is placed relative to its parent at every resize.
+// box too. A control locked on two opposite edges stretches, on the far edge
+// only it moves.
 class Anchors : public QObject {
   Q_OBJECT
 public:
   Anchors(QWidget *content, QSize designSize);
 
-  // Controls must be added parents first.
+  // Containers must be added before the controls they hold.
   void add(QWidget *control, QRect designRect, unsigned locks);
   // The control's rectangle in content coordinates for a content size.
-  QRect rectFor(const QWidget *control, QSize contentSize) const;
+  QRect contentRectFor(const QWidget *control, QSize contentSize) const;
   void apply(QSize contentSize);
 
 protected:
@@ -34,6 +36,9 @@ private:
     QRect design;
     unsigned locks;
   };
+  const Entry *entryOf(const QWidget *control) const;
+  const Entry *containerOf(const QWidget *control) const;
+
   QWidget *content_;
   QSize designSize_;
   QList<Entry> entries_;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/App.h"
+#include "mainwindow/FileTypes1.h"
+
+#include <QTest>
+
+// A test main with the real application object, as the program starts it:
+// file types first, then App with its menu handlers.
+#define TAVREL_TEST_MAIN(TestObject)                                                                                   \
+  int main(int argc, char *argv[]) {                                                                                   \
+    FileTypes1::_Initialize();                                                                                         \
+    App app(argc, argv);                                                                                               \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                                                                           \
+    app._ApplicationAddMenuHandlers();                                                                                 \
+    TestObject tc;                                                                                                     \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                                         \
+    return QTest::qExec(&tc, argc, argv);                                                                              \
+  }
