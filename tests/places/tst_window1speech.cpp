@@ -3,6 +3,7 @@
 
 #include "platform/Delay.h"
 #include "platform/speech/SpeechSynthesizer.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -113,5 +114,5 @@ void Window1SpeechTest::speaksTheShownDetails() {
   QCOMPARE(events, expected);
 }
 
-QTEST_MAIN(Window1SpeechTest)
-#include "Window1SpeechTest.moc"
+TAVREL_TEST_MAIN(Window1SpeechTest)
+#include "tst_window1speech.moc"

@@ -40,4 +40,4 @@ void SpeechSynthesizerTest::withoutEngineNothingIsSpoken() {
 }
 
 QTEST_GUILESS_MAIN(SpeechSynthesizerTest)
-#include "SpeechSynthesizerTest.moc"
+#include "tst_speechsynthesizer.moc"

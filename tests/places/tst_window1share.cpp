@@ -10,6 +10,7 @@
 #include "platform/share/SharingServicePicker.h"
 #include "platform/widgets/ImageViewer.h"
 #include "platform/widgets/ListBox.h"
+#include "support/TestMain.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -362,5 +363,5 @@ void Window1ShareTest::openInMapsNeedsBothCoordinates() {
   QVERIFY(messages.isEmpty());
 }
 
-QTEST_MAIN(Window1ShareTest)
-#include "Window1ShareTest.moc"
+TAVREL_TEST_MAIN(Window1ShareTest)
+#include "tst_window1share.moc"

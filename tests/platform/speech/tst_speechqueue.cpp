@@ -98,4 +98,4 @@ void SpeechQueueTest::neverStartedSentenceCanBeSkipped() {
 }
 
 QTEST_GUILESS_MAIN(SpeechQueueTest)
-#include "SpeechQueueTest.moc"
+#include "tst_speechqueue.moc"

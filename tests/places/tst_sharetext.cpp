@@ -137,4 +137,4 @@ void ShareTextTest::links() {
 }
 
 QTEST_GUILESS_MAIN(ShareTextTest)
-#include "ShareTextTest.moc"
+#include "tst_sharetext.moc"

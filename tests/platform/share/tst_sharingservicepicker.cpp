@@ -159,4 +159,4 @@ void SharingServicePickerTest::realMenuOpensWithoutWaitingAndGoesWithThePicker()
 }
 
 QTEST_MAIN(SharingServicePickerTest)
-#include "SharingServicePickerTest.moc"
+#include "tst_sharingservicepicker.moc"
