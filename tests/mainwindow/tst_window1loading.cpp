@@ -10,14 +10,19 @@
 #include "support/PhotoFixtures.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <stdexcept>
@@ -316,6 +321,72 @@ private Q_SLOTS:
     QVERIFY(window->PhotoList->isEnabled());
     QVERIFY(window->PhotoList->RowCount() > 0);
     QCOMPARE(window->numberofphotos->text(), QString::number(window->PhotoList->RowCount()));
+  }
+
+  // The real dialogs behind the seams, answered by the test as a user would.
+  void realDialogs() {
+    QTemporaryDir dir;
+    writePhotos(dir.filePath(QStringLiteral("sub")), 2);
+    window->thefolder = dir.path();
+    platform::OpenPanel::setResponder({});
+    platform::FolderDialog::setResponder({});
+    platform::MessageDialogs::setResponder({});
+    QStringList seen;
+    QString firstFilter;
+    // Each modal dialog, as it comes up: looked at, then answered.
+    std::function<void()> answerNext = [&] {
+      QWidget *modal = QApplication::activeModalWidget();
+      if (auto *panel = qobject_cast<QFileDialog *>(modal)) {
+        if (panel->fileMode() == QFileDialog::ExistingFiles) {
+          firstFilter = panel->nameFilters().first();
+          seen << QStringLiteral("panel ") + panel->windowTitle() + QLatin1Char(' ') +
+                      QString::number(panel->nameFilters().size()) + QLatin1Char(' ') +
+                      panel->directory().absolutePath();
+          panel->reject();
+        } else {
+          seen << QStringLiteral("folder ") + panel->directory().absolutePath();
+          panel->selectFile(dir.path());
+          static_cast<QDialog *>(panel)->accept();
+        }
+      } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        QStringList captions;
+        QAbstractButton *no = nullptr;
+        for (QAbstractButton *b : box->buttons()) {
+          captions << b->text();
+          if (b->text() == QLatin1String("No"))
+            no = b;
+        }
+        seen << QStringLiteral("question ") + box->windowTitle() + QLatin1Char(' ') + captions.join(QLatin1Char('/'));
+        if (no)
+          no->click();
+        else
+          box->reject();
+      }
+      if (seen.size() < 3)
+        QTimer::singleShot(20, answerNext);
+    };
+    QTimer::singleShot(20, answerNext);
+    window->loadfiles();
+    window->Loadfolders();
+    answerPanel({});
+    answerFolderDialog(QString());
+    platform::MessageDialogs::setResponder([this](const platform::MessageDialogSpec &spec) {
+      questions << spec;
+      log << QStringLiteral("question");
+      return answer;
+    });
+    QCOMPARE(seen.size(), 3);
+    const int filters = int(loadrules::openPanelFilters(platform::SystemInformation::isSonoma()).size());
+    QCOMPARE(seen[0], QStringLiteral("panel Add Photos to List %1 %2").arg(filters).arg(dir.path()));
+    QVERIFY2(firstFilter.startsWith(QStringLiteral("All Photos (*.jpg *.JPG *.jpe ")), qPrintable(firstFilter));
+    QCOMPARE(seen[1], QStringLiteral("folder ") + dir.path());
+    QVERIFY2(seen[2].startsWith(QStringLiteral("question Load All Sub Folders ")), qPrintable(seen[2]));
+    QVERIFY2(seen[2].contains(QStringLiteral("Yes")) && seen[2].contains(QStringLiteral("No")) &&
+                 !seen[2].contains(QStringLiteral("Cancel")),
+             qPrintable(seen[2]));
+    // "No": the chosen folder alone, which holds no photo of its own.
+    QCOMPARE(window->PhotoList->RowCount(), 0);
+    QCOMPARE(window->thefolder, dir.path());
   }
 
   // --- folders ---
