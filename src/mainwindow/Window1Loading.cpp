@@ -166,8 +166,8 @@ void Window1::Loadfolders() {
   refreshCount();
 }
 
+// Its callers refresh the count, at the end as after a failure.
 void Window1::loadrecursive(const QString &folder, bool subfolders) {
-  LoadEnd end(this);
   Walk walk{*this, platform::SystemInformation::isSonoma(), {}};
   walkFolder(walk, folder, subfolders);
 }
