@@ -320,16 +320,16 @@ void MapView::Private::paintControls(QPainter &p) const {
     p.setPen(QColor(0xB0, 0xB0, 0xB0));
     p.setBrush(QColor(255, 255, 255, 230));
     p.drawEllipse(r);
-    const QPointF c = r.center();
+    const QPointF c = r.center() + QPointF(0, 4);
     QPainterPath north;
-    north.moveTo(c + QPointF(0, -12));
-    north.lineTo(c + QPointF(5, 0));
-    north.lineTo(c + QPointF(-5, 0));
+    north.moveTo(c + QPointF(0, -9));
+    north.lineTo(c + QPointF(4, 0));
+    north.lineTo(c + QPointF(-4, 0));
     north.closeSubpath();
     QPainterPath south;
-    south.moveTo(c + QPointF(0, 12));
-    south.lineTo(c + QPointF(5, 0));
-    south.lineTo(c + QPointF(-5, 0));
+    south.moveTo(c + QPointF(0, 9));
+    south.lineTo(c + QPointF(4, 0));
+    south.lineTo(c + QPointF(-4, 0));
     south.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xE0, 0x35, 0x2B));
@@ -337,10 +337,11 @@ void MapView::Private::paintControls(QPainter &p) const {
     p.setBrush(QColor(0x80, 0x80, 0x80));
     p.drawPath(south);
     QFont bold = small;
+    bold.setPixelSize(9);
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(QColor(0x20, 0x20, 0x20));
-    p.drawText(QRectF(c.x() + 5, r.top() + 1, 12, 12), Qt::AlignCenter, QStringLiteral("N"));
+    p.drawText(QRectF(r.left(), r.top() + 1, r.width(), 10), Qt::AlignCenter, QStringLiteral("N"));
   }
   p.restore();
 }
