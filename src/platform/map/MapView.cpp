@@ -28,7 +28,6 @@ constexpr int kUserEventDelayMs = 200;
 constexpr qint64 kRetryFailedMs = 30000;
 constexpr int kButtonSide = 26;
 constexpr int kMargin = 8;
-constexpr int kAttributionHeight = 16;
 const QColor kBackground(0xE6, 0xE4, 0xE0);
 
 bool finite(const Coordinate &c) { return std::isfinite(c.latitude) && std::isfinite(c.longitude); }
@@ -63,7 +62,7 @@ struct MapView::Private {
   QList<Pin> pins;
   std::function<AnnotationView *(MapView *, const PointAnnotationPtr &)> viewFor;
 
-  QCache<QString, QImage> tiles{256};
+  QCache<QString, QImage> tiles{128}; // decoded tiles, 256 KiB each
   QHash<QString, QElapsedTimer> failed;
 
   QVariantAnimation *animation = nullptr;
@@ -134,8 +133,9 @@ struct MapView::Private {
   }
 
   void animationStep(double t) {
-    const QPointF w = animFrom + (animTo - animFrom) * t;
-    center = normalised(m::fromWorld(w));
+    // A zoom in place keeps the centre exact, free of projection round trips.
+    if (animFrom != animTo)
+      center = normalised(m::fromWorld(animFrom + (animTo - animFrom) * t));
     zoom = animFromZoom + (animToZoom - animFromZoom) * t;
     q->update();
   }
@@ -190,6 +190,24 @@ struct MapView::Private {
   }
 
   bool zoomEnabled() const { return q->zoomEnabled; }
+
+  QFont smallFont() const {
+    QFont f = q->font();
+    f.setPixelSize(10);
+    f.setBold(false);
+    return f;
+  }
+
+  // The attribution's box, bottom right; a long text wraps onto more lines.
+  QRect attributionRect() const {
+    const QFontMetrics fm(smallFont());
+    const int maxWidth = std::max(40, q->width() - 8);
+    const QRect text =
+        fm.boundingRect(QRect(0, 0, maxWidth, 1000), Qt::TextWordWrap | Qt::AlignRight, q->attributionText());
+    const int w = text.width() + 8;
+    const int h = text.height() + 4;
+    return {q->width() - w, q->height() - h, w, h};
+  }
 
   // Draws the visible tiles (when p is given) and lists those still to fetch;
   // with all, every visible tile is listed.
@@ -273,17 +291,14 @@ void MapView::Private::paintPin(QPainter &p, const QPointF &point) const {
 void MapView::Private::paintControls(QPainter &p) const {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  QFont small = q->font();
-  small.setPixelSize(10);
+  const QFont small = smallFont();
   p.setFont(small);
 
-  // Attribution, bottom right.
-  const QString attribution = q->attributionText();
-  const int textWidth = p.fontMetrics().horizontalAdvance(attribution) + 8;
-  const QRect attributionRect(q->width() - textWidth, q->height() - kAttributionHeight, textWidth, kAttributionHeight);
-  p.fillRect(attributionRect, QColor(255, 255, 255, 190));
+  const QRect attribution = attributionRect();
+  p.fillRect(attribution, QColor(255, 255, 255, 190));
   p.setPen(QColor(0x33, 0x33, 0x33));
-  p.drawText(attributionRect, Qt::AlignCenter, attribution);
+  p.drawText(attribution.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+             q->attributionText());
 
   if (q->showsScale) {
     const double mpp = m::metersPerPixel(center.latitude, zoom);
@@ -291,7 +306,7 @@ void MapView::Private::paintControls(QPainter &p) const {
     const double length = meters / mpp;
     const QString label =
         meters >= 1000 ? QStringLiteral("%1 km").arg(meters / 1000) : QStringLiteral("%1 m").arg(meters);
-    const QPointF origin(kMargin, q->height() - kAttributionHeight - 6);
+    const QPointF origin(kMargin, attribution.top() - 6);
     p.setPen(QPen(Qt::white, 4));
     p.drawLine(origin, origin + QPointF(length, 0));
     p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
@@ -473,7 +488,7 @@ Coordinate MapView::coordinateForPoint(const QPointF &point) const {
 }
 
 QRect MapView::zoomOutButtonRect() const {
-  return {width() - kMargin - kButtonSide, height() - kAttributionHeight - 6 - kButtonSide, kButtonSide, kButtonSide};
+  return {width() - kMargin - kButtonSide, d->attributionRect().top() - 6 - kButtonSide, kButtonSide, kButtonSide};
 }
 
 QRect MapView::zoomInButtonRect() const { return zoomOutButtonRect().translated(0, -kButtonSide); }
