@@ -4,6 +4,7 @@
 #include "platform/geocoding/Geocoder.h"
 #include "platform/map/MapView.h"
 #include "platform/widgets/SegmentedButton.h"
+#include "support/RegionChecks.h"
 #include "support/TestMain.h"
 #include "support/TestTileServer.h"
 
@@ -21,13 +22,6 @@ const QByteArray kHarbour = "{\"name\":\"\",\"display_name\":\"12, Harbour Stree
                             "\"house_number\":\"12\",\"road\":\"Harbour Street\",\"city\":\"Springfield\","
                             "\"state\":\"XY\",\"postcode\":\"12345\",\"country\":\"Utopia\"}}";
 
-bool fits(const platform::CoordinateRegion &shown, double latDelta, double lonDelta) {
-  const bool covers =
-      shown.span.latitudeDelta >= latDelta * (1 - 1e-9) && shown.span.longitudeDelta >= lonDelta * (1 - 1e-9);
-  const bool tight = std::abs(shown.span.latitudeDelta / latDelta - 1) < 1e-3 ||
-                     std::abs(shown.span.longitudeDelta / lonDelta - 1) < 1e-6;
-  return covers && tight;
-}
 } // namespace
 
 class TestWindow1Map : public QObject {
@@ -114,7 +108,7 @@ private Q_SLOTS:
     QVERIFY(w->Pins.isEmpty());
     QVERIFY(w->map->annotations().isEmpty());
     QVERIFY(!w->canaddpin);
-    QTRY_VERIFY(fits(w->mapview->region(), 0.0213936, 0.0441409));
+    QTRY_VERIFY(regionFitsSpan(w->mapview->region(), 0.0213936, 0.0441409));
     QCOMPARE(w->mapview->centerCoordinate().latitude, 0.0);
     QCOMPARE(w->mapview->centerCoordinate().longitude, 0.0);
     QVERIFY(w->mapview->zoomEnabled && w->mapview->showsZoomControls && w->mapview->ShowsCompass &&
@@ -142,7 +136,7 @@ private Q_SLOTS:
     QCOMPARE(w->Pins.first()->coordinate.latitude, 47.3769);
     QCOMPARE(w->Pins.first()->coordinate.longitude, 8.5417);
     QCOMPARE(w->mapview->centerCoordinate().latitude, 47.3769);
-    QVERIFY(fits(w->mapview->region(), 0.0013371, 0.0027588));
+    QVERIFY(regionFitsSpan(w->mapview->region(), 0.0013371, 0.0027588));
     QVERIFY(!w->canaddpin);
 
     if (ownPlace) {
@@ -224,7 +218,7 @@ private Q_SLOTS:
     settleMap();
     QCOMPARE(w->mapview->centerCoordinate().latitude, -33.8568);
     QCOMPARE(w->mapview->centerCoordinate().longitude, 151.2153);
-    QVERIFY(fits(w->mapview->region(), 0.0013371, 0.0027588));
+    QVERIFY(regionFitsSpan(w->mapview->region(), 0.0013371, 0.0027588));
     QCOMPARE(w->Pins.size(), 1);
     QVERIFY(w->Pins.first() != first);
     QCOMPARE(w->Pins.first()->coordinate.latitude, -33.8568);

@@ -1,6 +1,7 @@
 #include "platform/http/UserAgent.h"
 #include "platform/map/MapProjection.h"
 #include "platform/map/MapView.h"
+#include "support/RegionChecks.h"
 #include "support/TestTileServer.h"
 
 #include <QApplication>
@@ -22,17 +23,6 @@ QColor centrePixel(QWidget *w, QPoint offset = {0, 0}) {
 
 bool near(QColor a, QColor b) {
   return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
-}
-
-// The region shows the whole span and is no larger on at least one axis.
-bool fits(const CoordinateRegion &shown, double latDelta, double lonDelta) {
-  const double eps = 1e-9;
-  const bool covers =
-      shown.span.latitudeDelta >= latDelta * (1 - eps) && shown.span.longitudeDelta >= lonDelta * (1 - eps);
-  // Away from the equator the latitude span is not symmetric on screen.
-  const bool tight = std::abs(shown.span.latitudeDelta / latDelta - 1) < 1e-3 ||
-                     std::abs(shown.span.longitudeDelta / lonDelta - 1) < 1e-6;
-  return covers && tight;
 }
 } // namespace
 
@@ -138,7 +128,7 @@ private Q_SLOTS:
     auto map = makeMap(size);
     map->setRegion(region, false);
     const CoordinateRegion shown = map->region();
-    QVERIFY2(fits(shown, region.span.latitudeDelta, region.span.longitudeDelta),
+    QVERIFY2(regionFitsSpan(shown, region.span.latitudeDelta, region.span.longitudeDelta),
              qPrintable(QStringLiteral("%1 x %2").arg(shown.span.latitudeDelta).arg(shown.span.longitudeDelta)));
     QCOMPARE(shown.center.latitude, region.center.latitude);
     QCOMPARE(shown.center.longitude, region.center.longitude);
