@@ -516,7 +516,11 @@ void MapView::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
   QList<QUrl> wanted;
   d->paintTiles(&p, &wanted, false);
-  d->fetcher->request(wanted);
+  // In passing frames of an animation nothing is fetched: only where it ends.
+  if (d->animation->state() == QAbstractAnimation::Running)
+    d->fetcher->request({});
+  else
+    d->fetcher->request(wanted);
   for (const Private::Pin &pin : std::as_const(d->pins))
     d->paintPin(p, pointForCoordinate(pin.annotation->coordinate));
   d->paintControls(p);

@@ -86,6 +86,23 @@ private Q_SLOTS:
     QCOMPARE(server->requestCount(), before);
   }
 
+  void animatedMoveFetchesOnlyWhereItEnds() {
+    auto map = makeMap();
+    map->setRegion(CoordinateRegion{{0, 0}, {60, 120}}, false);
+    show(map.get());
+    QTRY_VERIFY(server->requestCount() > 0);
+    settle();
+    const int before = server->requestCount();
+    QSignalSpy spy(map.get(), &MapView::regionDidChangeAnimated);
+    map->setRegion(CoordinateRegion{{47.37, 8.54}, {0.0013371, 0.0027588}}, true);
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(1).toBool());
+    settle();
+    const QList<QUrl> visible = map->visibleTileUrls();
+    QCOMPARE(server->requestCount() - before, int(visible.size()));
+    for (qsizetype i = before; i < server->requests().size(); ++i)
+      QVERIFY(visible.contains(QUrl(server->baseUrl() + QString::fromLatin1(server->requests()[i].path))));
+  }
+
   void staleTilesAreRevalidated() {
     server->cacheControl = "max-age=0";
     platform::MapSettings settings = server->settings(cache->path());
