@@ -374,7 +374,11 @@ MapView::MapView(const MapSettings &settings, QWidget *parent)
     d->tiles.insert(url.toString(), new QImage(image));
     update();
   });
-  connect(d->fetcher, &TileFetcher::tileFailed, this, [this](const QUrl &url) { d->failed[url.toString()].start(); });
+  connect(d->fetcher, &TileFetcher::tileFailed, this, [this](const QUrl &url) {
+    if (d->failed.size() > 4096)
+      d->failed.clear(); // only the pause before retrying is lost
+    d->failed[url.toString()].start();
+  });
 
   d->animation = new QVariantAnimation(this);
   d->animation->setStartValue(0.0);
