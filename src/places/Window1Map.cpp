@@ -79,6 +79,8 @@ void Window1::centermap_Opening() {
 }
 
 void Window1::zoomtoregion() {
+  if (!mapview)
+    return;
   const platform::Coordinate centre = mapview->region().center;
   const platform::CoordinateRegion region{centre, {latdelta, longdelta}};
   canaddpin = true;
@@ -86,13 +88,15 @@ void Window1::zoomtoregion() {
 }
 
 void Window1::removepins() {
-  for (const platform::PointAnnotationPtr &pin : std::as_const(Pins))
-    mapview->removeAnnotation(pin);
+  if (mapview) {
+    for (const platform::PointAnnotationPtr &pin : std::as_const(Pins))
+      mapview->removeAnnotation(pin);
+  }
   Pins.clear();
 }
 
 void Window1::centerthemap() {
-  if (Pins.isEmpty())
+  if (Pins.isEmpty() || !mapview)
     return;
   const platform::Coordinate coordinate{Pins.first()->coordinate.latitude, Pins.first()->coordinate.longitude};
   mapview->setRegion(coordinate, false);

@@ -48,9 +48,11 @@ double zoomToFit(const CoordinateRegion &region, const QSizeF &viewport) {
     zoom = std::min(zoom, std::log2(width * 360.0 / (kTileSize * lonDelta)));
   const double latDelta = std::abs(region.span.latitudeDelta);
   if (latDelta > 0) {
+    // Both edges must be visible; on screen they are not equally far from the centre.
+    const double centre = toWorld({region.center.latitude, 0}).y();
     const double north = toWorld({region.center.latitude + latDelta / 2, 0}).y();
     const double south = toWorld({region.center.latitude - latDelta / 2, 0}).y();
-    const double dy = std::abs(south - north);
+    const double dy = 2 * std::max(centre - north, south - centre);
     if (dy > 0)
       zoom = std::min(zoom, std::log2(height / (kTileSize * dy)));
   }

@@ -28,7 +28,6 @@ constexpr int kUserEventDelayMs = 200;
 constexpr qint64 kRetryFailedMs = 30000;
 constexpr int kButtonSide = 26;
 constexpr int kMargin = 8;
-constexpr int kAttributionHeight = 16;
 const QColor kBackground(0xE6, 0xE4, 0xE0);
 
 bool finite(const Coordinate &c) { return std::isfinite(c.latitude) && std::isfinite(c.longitude); }
@@ -63,7 +62,7 @@ struct MapView::Private {
   QList<Pin> pins;
   std::function<AnnotationView *(MapView *, const PointAnnotationPtr &)> viewFor;
 
-  QCache<QString, QImage> tiles{256};
+  QCache<QString, QImage> tiles{128}; // decoded tiles, 256 KiB each
   QHash<QString, QElapsedTimer> failed;
 
   QVariantAnimation *animation = nullptr;
@@ -134,8 +133,9 @@ struct MapView::Private {
   }
 
   void animationStep(double t) {
-    const QPointF w = animFrom + (animTo - animFrom) * t;
-    center = normalised(m::fromWorld(w));
+    // A zoom in place keeps the centre exact, free of projection round trips.
+    if (animFrom != animTo)
+      center = normalised(m::fromWorld(animFrom + (animTo - animFrom) * t));
     zoom = animFromZoom + (animToZoom - animFromZoom) * t;
     q->update();
   }
@@ -190,6 +190,24 @@ struct MapView::Private {
   }
 
   bool zoomEnabled() const { return q->zoomEnabled; }
+
+  QFont smallFont() const {
+    QFont f = q->font();
+    f.setPixelSize(10);
+    f.setBold(false);
+    return f;
+  }
+
+  // The attribution's box, bottom right; a long text wraps onto more lines.
+  QRect attributionRect() const {
+    const QFontMetrics fm(smallFont());
+    const int maxWidth = std::max(40, q->width() - 8);
+    const QRect text =
+        fm.boundingRect(QRect(0, 0, maxWidth, 1000), Qt::TextWordWrap | Qt::AlignRight, q->attributionText());
+    const int w = text.width() + 8;
+    const int h = text.height() + 4;
+    return {q->width() - w, q->height() - h, w, h};
+  }
 
   // Draws the visible tiles (when p is given) and lists those still to fetch;
   // with all, every visible tile is listed.
@@ -273,17 +291,14 @@ void MapView::Private::paintPin(QPainter &p, const QPointF &point) const {
 void MapView::Private::paintControls(QPainter &p) const {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  QFont small = q->font();
-  small.setPixelSize(10);
+  const QFont small = smallFont();
   p.setFont(small);
 
-  // Attribution, bottom right.
-  const QString attribution = q->attributionText();
-  const int textWidth = p.fontMetrics().horizontalAdvance(attribution) + 8;
-  const QRect attributionRect(q->width() - textWidth, q->height() - kAttributionHeight, textWidth, kAttributionHeight);
-  p.fillRect(attributionRect, QColor(255, 255, 255, 190));
+  const QRect attribution = attributionRect();
+  p.fillRect(attribution, QColor(255, 255, 255, 190));
   p.setPen(QColor(0x33, 0x33, 0x33));
-  p.drawText(attributionRect, Qt::AlignCenter, attribution);
+  p.drawText(attribution.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+             q->attributionText());
 
   if (q->showsScale) {
     const double mpp = m::metersPerPixel(center.latitude, zoom);
@@ -291,7 +306,7 @@ void MapView::Private::paintControls(QPainter &p) const {
     const double length = meters / mpp;
     const QString label =
         meters >= 1000 ? QStringLiteral("%1 km").arg(meters / 1000) : QStringLiteral("%1 m").arg(meters);
-    const QPointF origin(kMargin, q->height() - kAttributionHeight - 6);
+    const QPointF origin(kMargin, attribution.top() - 6);
     p.setPen(QPen(Qt::white, 4));
     p.drawLine(origin, origin + QPointF(length, 0));
     p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
@@ -320,16 +335,16 @@ void MapView::Private::paintControls(QPainter &p) const {
     p.setPen(QColor(0xB0, 0xB0, 0xB0));
     p.setBrush(QColor(255, 255, 255, 230));
     p.drawEllipse(r);
-    const QPointF c = r.center();
+    const QPointF c = r.center() + QPointF(0, 4);
     QPainterPath north;
-    north.moveTo(c + QPointF(0, -12));
-    north.lineTo(c + QPointF(5, 0));
-    north.lineTo(c + QPointF(-5, 0));
+    north.moveTo(c + QPointF(0, -9));
+    north.lineTo(c + QPointF(4, 0));
+    north.lineTo(c + QPointF(-4, 0));
     north.closeSubpath();
     QPainterPath south;
-    south.moveTo(c + QPointF(0, 12));
-    south.lineTo(c + QPointF(5, 0));
-    south.lineTo(c + QPointF(-5, 0));
+    south.moveTo(c + QPointF(0, 9));
+    south.lineTo(c + QPointF(4, 0));
+    south.lineTo(c + QPointF(-4, 0));
     south.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xE0, 0x35, 0x2B));
@@ -337,10 +352,11 @@ void MapView::Private::paintControls(QPainter &p) const {
     p.setBrush(QColor(0x80, 0x80, 0x80));
     p.drawPath(south);
     QFont bold = small;
+    bold.setPixelSize(9);
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(QColor(0x20, 0x20, 0x20));
-    p.drawText(QRectF(c.x() + 5, r.top() + 1, 12, 12), Qt::AlignCenter, QStringLiteral("N"));
+    p.drawText(QRectF(r.left(), r.top() + 1, r.width(), 10), Qt::AlignCenter, QStringLiteral("N"));
   }
   p.restore();
 }
@@ -358,7 +374,11 @@ MapView::MapView(const MapSettings &settings, QWidget *parent)
     d->tiles.insert(url.toString(), new QImage(image));
     update();
   });
-  connect(d->fetcher, &TileFetcher::tileFailed, this, [this](const QUrl &url) { d->failed[url.toString()].start(); });
+  connect(d->fetcher, &TileFetcher::tileFailed, this, [this](const QUrl &url) {
+    if (d->failed.size() > 4096)
+      d->failed.clear(); // only the pause before retrying is lost
+    d->failed[url.toString()].start();
+  });
 
   d->animation = new QVariantAnimation(this);
   d->animation->setStartValue(0.0);
@@ -472,7 +492,7 @@ Coordinate MapView::coordinateForPoint(const QPointF &point) const {
 }
 
 QRect MapView::zoomOutButtonRect() const {
-  return {width() - kMargin - kButtonSide, height() - kAttributionHeight - 6 - kButtonSide, kButtonSide, kButtonSide};
+  return {width() - kMargin - kButtonSide, d->attributionRect().top() - 6 - kButtonSide, kButtonSide, kButtonSide};
 }
 
 QRect MapView::zoomInButtonRect() const { return zoomOutButtonRect().translated(0, -kButtonSide); }
@@ -500,7 +520,11 @@ void MapView::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
   QList<QUrl> wanted;
   d->paintTiles(&p, &wanted, false);
-  d->fetcher->request(wanted);
+  // In passing frames of an animation nothing is fetched: only where it ends.
+  if (d->animation->state() == QAbstractAnimation::Running)
+    d->fetcher->request({});
+  else
+    d->fetcher->request(wanted);
   for (const Private::Pin &pin : std::as_const(d->pins))
     d->paintPin(p, pointForCoordinate(pin.annotation->coordinate));
   d->paintControls(p);

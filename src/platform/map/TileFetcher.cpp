@@ -23,15 +23,6 @@ TileFetcher::~TileFetcher() {
   }
 }
 
-bool TileFetcher::isLoading(const QUrl &url) const {
-  if (queue_.contains(url))
-    return true;
-  for (const QUrl &u : active_)
-    if (u == url)
-      return true;
-  return false;
-}
-
 void TileFetcher::request(const QList<QUrl> &wanted) {
   queue_.clear();
   for (const QUrl &url : wanted) {

@@ -26,8 +26,6 @@ public:
   // The tiles wanted now, most wanted first. Queued tiles that are no
   // longer wanted are dropped; those already on their way finish.
   void request(const QList<QUrl> &wanted);
-  bool isLoading(const QUrl &url) const;
-  int inFlight() const { return static_cast<int>(active_.size()); }
 
 Q_SIGNALS:
   void tileArrived(const QUrl &url, const QImage &image);
