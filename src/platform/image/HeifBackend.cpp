@@ -1,6 +1,7 @@
 #include "platform/image/HeifBackend.h"
 
 #include "platform/PlatformError.h"
+#include "platform/image/HeifTransforms.h"
 #include "platform/image/ImageLimits.h"
 #include "platform/image/MappedFile.h"
 
@@ -48,7 +49,7 @@ QByteArray metadataBlock(heif_image_handle *handle, heif_item_id id) {
 
 } // namespace
 
-HeifBackend::HeifBackend(const MappedFile &file) {
+HeifBackend::HeifBackend(const MappedFile &file) : file_(file) {
   context_ = heif_context_alloc();
   if (!context_)
     throw PlatformError("libheif cannot start");
@@ -94,6 +95,9 @@ std::optional<ImageProperties> HeifBackend::properties() {
       break;
   }
   metadata.fillProperties(p);
+  // Without an EXIF orientation, the container's own turn and mirror say it.
+  if (!p.orientation)
+    p.orientation = HeifTransforms::orientation(file_.data(), file_.size());
   return p;
 }
 
