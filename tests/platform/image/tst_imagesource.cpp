@@ -158,7 +158,7 @@ private Q_SLOTS:
                            QStringLiteral("-GPSLongitude=151.25"),
                            QStringLiteral("-GPSLongitudeRef=E"),
                            QStringLiteral("-UserComment=Harbour at dusk  "),
-                           QStringLiteral("-DateTimeDigitized=2019:03:05 15:04:05")};
+                           QStringLiteral("-EXIF:CreateDate=2019:03:05 15:04:05")};
     const QString path = make(type, QStringLiteral("meta%1").arg(int(type)), o);
     QVERIFY(!path.isEmpty());
     const auto p = ImageSource(path).propertiesAtIndex(0);
@@ -189,6 +189,45 @@ private Q_SLOTS:
     QVERIFY(p && p->gps);
     QCOMPARE(p->orientation, std::optional<int>(8));
     QCOMPARE(p->gps->latitude, std::optional<double>(1.5));
+  }
+
+  // exiftool writing into the HEIF, JPEG XL or DNG itself, EXIF and XMP.
+  void metadataWrittenIntoTheFile_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<bool>("xmpOnly");
+    QTest::newRow("heic exif") << Type::Heic << false;
+    QTest::newRow("avif exif") << Type::Avif << false;
+    QTest::newRow("heic xmp only") << Type::Heic << true;
+    QTest::newRow("jpeg xmp only") << Type::Jpeg << true;
+    QTest::newRow("jpeg xl xmp only") << Type::JpegXl << true;
+    QTest::newRow("dng exif") << Type::Dng << false;
+  }
+  void metadataWrittenIntoTheFile() {
+    QFETCH(Type, type);
+    QFETCH(bool, xmpOnly);
+    const QString path = make(type, QStringLiteral("into%1%2").arg(int(type)).arg(xmpOnly));
+    QVERIFY(!path.isEmpty());
+    // XMP keeps the reference in the value's sign; EXIF names 0x9004 CreateDate.
+    QStringList args{QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-overwrite_original")};
+    if (xmpOnly)
+      args << QStringLiteral("-XMP-exif:GPSLatitude=-12.25") << QStringLiteral("-XMP-exif:GPSLongitude=-45.5")
+           << QStringLiteral("-XMP-exif:UserComment=written later")
+           << QStringLiteral("-XMP-exif:DateTimeDigitized=2021:07:08 09:10:11");
+    else
+      args << QStringLiteral("-EXIF:GPSLatitude=12.25") << QStringLiteral("-EXIF:GPSLatitudeRef=S")
+           << QStringLiteral("-EXIF:GPSLongitude=45.5") << QStringLiteral("-EXIF:GPSLongitudeRef=W")
+           << QStringLiteral("-EXIF:UserComment=written later")
+           << QStringLiteral("-EXIF:CreateDate=2021:07:08 09:10:11");
+    QString out;
+    QVERIFY2(PhotoFixtures::run(QStringLiteral("exiftool"), args << path, &out), qPrintable(out));
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps && p->exif);
+    QCOMPARE(p->gps->latitude, std::optional<double>(12.25));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
+    QCOMPARE(p->gps->longitude, std::optional<double>(45.5));
+    QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
+    QCOMPARE(p->exif->userComment, std::optional<QString>(QStringLiteral("written later")));
+    QCOMPARE(p->exif->dateTimeDigitized, std::optional<QString>(QStringLiteral("2021:07:08 09:10:11")));
   }
 
   void partsAbsentOnTheirOwn() {
