@@ -140,6 +140,30 @@ private Q_SLOTS:
     QCOMPARE(PhotoFixtures::layout(source.createImageAtIndex(0)), QStringLiteral("RGBW"));
   }
 
+  // Stored in the JPEG XL codestream: the property, pixels still as stored.
+  void jxlCodestreamOrientation_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("6") << 6;
+    QTest::newRow("8") << 8;
+    QTest::newRow("3") << 3;
+  }
+  void jxlCodestreamOrientation() {
+    QFETCH(int, orientation);
+    PhotoFixtures::Options o;
+    o.orientation = orientation;
+    o.codestreamOrientation = true;
+    const QString path = make(Type::JpegXl, QStringLiteral("cs%1.jxl").arg(orientation), o);
+    QVERIFY(!path.isEmpty());
+    ImageSource source(path);
+    const auto p = source.propertiesAtIndex(0);
+    QVERIFY(p && !p->exif);
+    QCOMPARE(p->orientation, std::optional<int>(orientation));
+    QCOMPARE(QSize(p->pixelWidth, p->pixelHeight), QSize(640, 480));
+    const QImage image = source.createImageAtIndex(0);
+    QCOMPARE(image.size(), QSize(640, 480));
+    QCOMPARE(PhotoFixtures::layout(image), QStringLiteral("RGBW"));
+  }
+
   void metadata_data() {
     QTest::addColumn<Type>("type");
     QTest::newRow("jpeg") << Type::Jpeg;
