@@ -107,6 +107,8 @@ private Q_SLOTS:
     QVERIFY(!full.isNull());
     QVERIFY(full.width() >= 320);
     QCOMPARE(PhotoFixtures::layout(full), QStringLiteral("RGBW"));
+    if (full.format() == QImage::Format_RGBX8888)
+      QCOMPARE(int(full.constBits()[3]), 255); // opaque as the format promises
   }
 
   // Pixels come as stored; only the property tells the turn.
