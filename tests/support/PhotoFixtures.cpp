@@ -82,7 +82,7 @@ QString PhotoFixtures::layout(const QImage &image) {
 }
 
 // libjxl's encoder, for what cjxl cannot say: an orientation in the codestream.
-bool PhotoFixtures::encodeJxl(const QString &path, const QImage &source, int orientation) {
+bool PhotoFixtures::encodeJxl(const QString &path, const QImage &source, int orientation, const QByteArray &xmp) {
   const QImage image = source.convertToFormat(QImage::Format_RGB888);
   JxlEncoderPtr enc = JxlEncoderMake(nullptr);
   JxlBasicInfo info;
@@ -97,6 +97,12 @@ bool PhotoFixtures::encodeJxl(const QString &path, const QImage &source, int ori
   if (JxlEncoderSetBasicInfo(enc.get(), &info) != JXL_ENC_SUCCESS ||
       JxlEncoderSetColorEncoding(enc.get(), &colour) != JXL_ENC_SUCCESS)
     return false;
+  if (!xmp.isEmpty() && (JxlEncoderUseBoxes(enc.get()) != JXL_ENC_SUCCESS ||
+                         JxlEncoderAddBox(enc.get(), "xml ", reinterpret_cast<const uint8_t *>(xmp.constData()),
+                                          size_t(xmp.size()), JXL_TRUE) != JXL_ENC_SUCCESS))
+    return false;
+  if (!xmp.isEmpty())
+    JxlEncoderCloseBoxes(enc.get());
   JxlEncoderFrameSettings *settings = JxlEncoderFrameSettingsCreate(enc.get(), nullptr);
   const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
   std::vector<uint8_t> pixels;
@@ -205,7 +211,7 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
   case Type::JpegXl: {
     if (options.codestreamOrientation) {
       const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
-      if (!encodeJxl(path, image, options.orientation > 0 ? options.orientation : 1)) {
+      if (!encodeJxl(path, image, options.orientation > 0 ? options.orientation : 1, options.jxlXmp)) {
         error_ = QStringLiteral("libjxl cannot write ") + path;
         return {};
       }

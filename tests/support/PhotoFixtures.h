@@ -20,7 +20,8 @@ public:
     int dngPreview = 256;               // DNG: the JPEG preview's longest side; 0: none
     QStringList exiftoolArguments;      // more tags, e.g. "-GPSLatitude=33.5"
     QImage content;                     // when set, used in place of the pattern (size ignored)
-    bool codestreamOrientation = false; // JPEG XL: orientation in the codestream, no EXIF
+    bool codestreamOrientation = false; // JPEG XL: made by libjxl, orientation in the codestream, no EXIF
+    QByteArray jxlXmp;                  // with codestreamOrientation: an XMP packet in a Brotli-compressed "xml " box
   };
 
   explicit PhotoFixtures(const QString &folder) : folder_(folder) {}
@@ -48,7 +49,7 @@ public:
 private:
   QString writeSource(const QString &fileName, const Options &options, const char *format);
   bool exiftool(const QString &path, const Options &options, bool orientationToo);
-  static bool encodeJxl(const QString &path, const QImage &image, int orientation);
+  static bool encodeJxl(const QString &path, const QImage &image, int orientation, const QByteArray &xmp);
 
   QString folder_;
   QString error_;

@@ -166,6 +166,26 @@ private Q_SLOTS:
     QCOMPARE(PhotoFixtures::layout(image), QStringLiteral("RGBW"));
   }
 
+  void jxlCompressedXmpBox() {
+    PhotoFixtures::Options o;
+    o.codestreamOrientation = true;
+    o.jxlXmp = QByteArrayLiteral(
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSLatitude='12,15.0S' "
+        "exif:GPSLongitude='45,30.0W'/></rdf:RDF></x:xmpmeta>");
+    const QString path = make(Type::JpegXl, QStringLiteral("brob.jxl"), o);
+    QVERIFY(!path.isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("brob")); // the box is compressed indeed
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(p->gps->latitude, std::optional<double>(12.25));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
+    QCOMPARE(p->gps->longitude, std::optional<double>(45.5));
+    QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
+  }
+
   void metadata_data() {
     QTest::addColumn<Type>("type");
     QTest::newRow("jpeg") << Type::Jpeg;
@@ -221,20 +241,23 @@ private Q_SLOTS:
   void metadataWrittenIntoTheFile_data() {
     QTest::addColumn<Type>("type");
     QTest::addColumn<bool>("xmpOnly");
-    QTest::newRow("heic exif") << Type::Heic << false;
-    QTest::newRow("avif exif") << Type::Avif << false;
-    QTest::newRow("heic xmp only") << Type::Heic << true;
-    QTest::newRow("jpeg xmp only") << Type::Jpeg << true;
-    QTest::newRow("jpeg xl xmp only") << Type::JpegXl << true;
-    QTest::newRow("dng exif") << Type::Dng << false;
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("heic exif") << Type::Heic << false << QStringList();
+    QTest::newRow("avif exif") << Type::Avif << false << QStringList();
+    QTest::newRow("heic xmp only") << Type::Heic << true << QStringList();
+    QTest::newRow("jpeg xmp only") << Type::Jpeg << true << QStringList();
+    QTest::newRow("jpeg xl xmp only") << Type::JpegXl << true << QStringList();
+    QTest::newRow("dng exif") << Type::Dng << false << QStringList();
   }
   void metadataWrittenIntoTheFile() {
     QFETCH(Type, type);
     QFETCH(bool, xmpOnly);
-    const QString path = make(type, QStringLiteral("into%1%2").arg(int(type)).arg(xmpOnly));
+    QFETCH(QStringList, options);
+    const QString path = make(type, QStringLiteral("into%1%2%3").arg(int(type)).arg(xmpOnly).arg(options.size()));
     QVERIFY(!path.isEmpty());
     // XMP keeps the reference in the value's sign; EXIF names 0x9004 CreateDate.
     QStringList args{QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-overwrite_original")};
+    args << options;
     if (xmpOnly)
       args << QStringLiteral("-XMP-exif:GPSLatitude=-12.25") << QStringLiteral("-XMP-exif:GPSLongitude=-45.5")
            << QStringLiteral("-XMP-exif:UserComment=written later")
