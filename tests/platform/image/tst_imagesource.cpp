@@ -371,6 +371,41 @@ private Q_SLOTS:
     QVERIFY(cache.find({1, 40, 1000, 2, 144}).isNull()); // another time: another file
   }
 
+  // Damaged bytes anywhere: every call either answers or fails with our error.
+  void damagedFilesNeverCrash_data() { addTypes(); }
+  void damagedFilesNeverCrash() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    QFETCH(bool, embedded);
+    const QString whole = make(type, QStringLiteral("intact-") + name, optionsFor(type, embedded));
+    QVERIFY(!whole.isEmpty());
+    QFile f(whole);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QRandomGenerator rng(quint32(qHash(name)));
+    int opened = 0;
+    for (int variant = 0; variant < 24; ++variant) {
+      QByteArray damaged = bytes;
+      // Half the variants hit the first kilobyte, where the headers are.
+      const int span = variant % 2 == 0 ? qMin<int>(1024, int(damaged.size())) : int(damaged.size());
+      for (int k = 0; k < 1 + variant % 8; ++k)
+        damaged[rng.bounded(span)] = char(rng.bounded(256));
+      const QString path = dir.filePath(QStringLiteral("damaged-%1-").arg(variant) + name);
+      QVERIFY(writeFile(path, damaged));
+      try {
+        ImageSource source(path);
+        ++opened;
+        source.propertiesAtIndex(0);
+        source.createThumbnailAtIndex(0, {});
+        source.createThumbnailAtIndex(0, {144, true});
+        source.createImageAtIndex(0);
+      } catch (const PlatformError &) {
+      }
+      QFile::remove(path);
+    }
+    qInfo().noquote() << name << opened << "of 24 damaged copies opened";
+  }
+
   // Each type cut in half opens and shows what it holds, or fails cleanly.
   void truncatedFiles_data() { addTypes(); }
   void truncatedFiles() {
