@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
 #include "mainwindow/Window1.h"
+#include "platform/image/ImageLibraries.h"
 
 #include <QTimer>
 #include <exception>
@@ -11,6 +12,7 @@ int Startup::run(int argc, char **argv) {
   // Early start-up: high-resolution drawing and dark mode are Qt's own; the
   // plugin kit has nothing to register here.
   FileTypes1::_Initialize();
+  platform::ImageLibraries::initialize();
   App app(argc, argv);
   app._ApplicationAddMenuHandlers();
 

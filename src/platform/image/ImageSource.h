@@ -38,9 +38,13 @@ struct ThumbnailOptions {
 };
 
 class ImageSourceBackend;
+class MappedFile;
 
 // One opened image file. Pixels always come as stored, never turned by the
-// orientation. Every failure is a PlatformError.
+// orientation. Every failure is a PlatformError. Only image 0 exists.
+// Thumbnails that had to be decoded (made from the full image, or an
+// embedded one that is coded like an image) are remembered across sources
+// (ThumbnailCache) until the file changes.
 class ImageSource {
 public:
   // Fails when the path is not a regular file or not an image of a supported
@@ -59,8 +63,18 @@ public:
   QImage createThumbnailAtIndex(int index, const ThumbnailOptions &options);
   QImage createImageAtIndex(int index);
 
+  // The image file types this source opens, by what the content shows.
+  enum class Kind { Jpeg, Png, Tiff, Heif, JpegXl, Raw };
+  Kind kind() const { return kind_; }
+
 private:
+  void checkIndex(int index) const;
+
+  std::unique_ptr<MappedFile> file_; // outlives the backend that reads it
   std::unique_ptr<ImageSourceBackend> backend_;
+  Kind kind_ = Kind::Jpeg;
+  bool propertiesRead_ = false;
+  std::optional<ImageProperties> properties_;
 };
 
 } // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/image/ImageSourceBackend.h"
+#include "platform/image/MetadataReader.h"
+
+#include <QByteArray>
+
+namespace platform {
+
+class MappedFile;
+
+// JPEG, PNG and TIFF through Qt's readers (libjpeg-turbo, libpng, libtiff);
+// metadata and the EXIF thumbnail through exiv2.
+class QtImageBackend : public ImageSourceBackend {
+public:
+  QtImageBackend(const MappedFile &file, const QByteArray &format);
+
+  QSize pixelSize() const override { return size_; }
+  std::optional<ImageProperties> properties() override;
+  QImage embeddedThumbnail(int maxPixelSize) override;
+  QImage decode(int maxPixelSize) override;
+
+private:
+  void readMetadata();
+
+  const MappedFile &file_;
+  QByteArray data_; // not owned: the mapping's bytes
+  QByteArray format_;
+  QSize size_;
+  bool metadataRead_ = false;
+  MetadataReader metadata_;
+};
+
+} // namespace platform

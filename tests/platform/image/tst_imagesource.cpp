@@ -1,0 +1,318 @@
+#include "platform/image/ImageLibraries.h"
+#include "platform/image/ImageSource.h"
+#include "platform/image/ThumbnailCache.h"
+#include "support/PhotoFixtures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using platform::ImageSource;
+using platform::PlatformError;
+using Type = PhotoFixtures::Type;
+
+Q_DECLARE_METATYPE(PhotoFixtures::Type)
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestImageSource : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  PhotoFixtures *fixtures = nullptr;
+
+  QString make(Type type, const QString &name, const PhotoFixtures::Options &options = {}) {
+    const QString path = fixtures->make(type, name, options);
+    if (path.isEmpty())
+      qWarning() << fixtures->lastError();
+    return path;
+  }
+
+  void addTypes() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("embedded"); // holds a thumbnail or preview
+    QTest::newRow("jpeg") << Type::Jpeg << QStringLiteral("a.jpg") << false;
+    QTest::newRow("jpeg exif thumbnail") << Type::Jpeg << QStringLiteral("b.jpg") << true;
+    QTest::newRow("png") << Type::Png << QStringLiteral("c.png") << false;
+    QTest::newRow("tiff") << Type::Tiff << QStringLiteral("d.tif") << false;
+    QTest::newRow("heic") << Type::Heic << QStringLiteral("e.heic") << false;
+    QTest::newRow("heic thumbnail") << Type::Heic << QStringLiteral("f.heic") << true;
+    QTest::newRow("avif") << Type::Avif << QStringLiteral("g.avif") << false;
+    QTest::newRow("avif thumbnail") << Type::Avif << QStringLiteral("h.avif") << true;
+    QTest::newRow("jpeg xl") << Type::JpegXl << QStringLiteral("i.jxl") << false;
+    QTest::newRow("dng") << Type::Dng << QStringLiteral("j.dng") << false;
+    QTest::newRow("dng preview") << Type::Dng << QStringLiteral("k.dng") << true;
+  }
+
+  PhotoFixtures::Options optionsFor(Type type, bool embedded) {
+    PhotoFixtures::Options o;
+    if (embedded && type == Type::Jpeg)
+      o.exifThumbnail = QSize(160, 120);
+    if (type == Type::Heic || type == Type::Avif)
+      o.heifThumbnail = embedded ? 160 : 0;
+    if (type == Type::Dng)
+      o.dngPreview = embedded ? 256 : 0;
+    return o;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    platform::ImageLibraries::initialize();
+    QVERIFY(dir.isValid());
+    fixtures = new PhotoFixtures(dir.path());
+  }
+  void cleanupTestCase() { delete fixtures; }
+  void init() { platform::ThumbnailCache::shared().clear(); }
+
+  void everyTypeOpens_data() { addTypes(); }
+  void everyTypeOpens() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    QFETCH(bool, embedded);
+    const QString path = make(type, name, optionsFor(type, embedded));
+    QVERIFY(!path.isEmpty());
+
+    ImageSource source(path);
+    const auto properties = source.propertiesAtIndex(0);
+    QVERIFY(properties.has_value());
+    QCOMPARE(QSize(properties->pixelWidth, properties->pixelHeight), QSize(640, 480));
+    QVERIFY(properties->orientation.value_or(1) == 1);
+    QVERIFY(!properties->gps.has_value());
+
+    // Without options nothing is decoded: only what the file holds.
+    const QImage stored = source.createThumbnailAtIndex(0, {});
+    QCOMPARE(!stored.isNull(), embedded);
+    if (embedded)
+      QCOMPARE(PhotoFixtures::layout(stored), QStringLiteral("RGBW"));
+
+    const QImage thumbnail = source.createThumbnailAtIndex(0, {144, true});
+    QVERIFY(!thumbnail.isNull());
+    QVERIFY(qMax(thumbnail.width(), thumbnail.height()) <= 144);
+    QCOMPARE(thumbnail.width() * 3, thumbnail.height() * 4);
+    QCOMPARE(PhotoFixtures::layout(thumbnail), QStringLiteral("RGBW"));
+
+    const QImage full = source.createImageAtIndex(0);
+    QVERIFY(!full.isNull());
+    QVERIFY(full.width() >= 320);
+    QCOMPARE(PhotoFixtures::layout(full), QStringLiteral("RGBW"));
+  }
+
+  // Pixels come as stored; only the property tells the turn.
+  void orientationIsAPropertyOnly_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<int>("orientation");
+    for (int o = 1; o <= 8; ++o) {
+      QTest::addRow("jpeg %d", o) << Type::Jpeg << o;
+    }
+    QTest::newRow("png 6") << Type::Png << 6;
+    QTest::newRow("tiff 8") << Type::Tiff << 8;
+    QTest::newRow("heic 6") << Type::Heic << 6;
+    QTest::newRow("heic 3") << Type::Heic << 3;
+    QTest::newRow("avif 8") << Type::Avif << 8;
+    QTest::newRow("jpeg xl 6") << Type::JpegXl << 6;
+    QTest::newRow("dng 6") << Type::Dng << 6;
+    QTest::newRow("dng 8") << Type::Dng << 8;
+  }
+  void orientationIsAPropertyOnly() {
+    QFETCH(Type, type);
+    QFETCH(int, orientation);
+    PhotoFixtures::Options o;
+    o.orientation = orientation;
+    o.exifThumbnail = type == Type::Jpeg ? QSize(160, 120) : QSize();
+    o.heifThumbnail = 160;
+    const QString path = make(type, QStringLiteral("o%1-%2").arg(int(type)).arg(orientation), o);
+    QVERIFY(!path.isEmpty());
+    ImageSource source(path);
+    QCOMPARE(source.propertiesAtIndex(0)->orientation, std::optional<int>(orientation));
+    QCOMPARE(PhotoFixtures::layout(source.createThumbnailAtIndex(0, {144, true})), QStringLiteral("RGBW"));
+    QCOMPARE(PhotoFixtures::layout(source.createImageAtIndex(0)), QStringLiteral("RGBW"));
+  }
+
+  void metadata_data() {
+    QTest::addColumn<Type>("type");
+    QTest::newRow("jpeg") << Type::Jpeg;
+    QTest::newRow("tiff") << Type::Tiff;
+    QTest::newRow("png") << Type::Png;
+    QTest::newRow("heic") << Type::Heic;
+    QTest::newRow("avif") << Type::Avif;
+    QTest::newRow("jpeg xl") << Type::JpegXl;
+    QTest::newRow("dng") << Type::Dng;
+  }
+  void metadata() {
+    QFETCH(Type, type);
+    PhotoFixtures::Options o;
+    o.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"),
+                           QStringLiteral("-GPSLatitudeRef=S"),
+                           QStringLiteral("-GPSLongitude=151.25"),
+                           QStringLiteral("-GPSLongitudeRef=E"),
+                           QStringLiteral("-UserComment=Harbour at dusk  "),
+                           QStringLiteral("-DateTimeDigitized=2019:03:05 15:04:05")};
+    const QString path = make(type, QStringLiteral("meta%1").arg(int(type)), o);
+    QVERIFY(!path.isEmpty());
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps && p->exif);
+    QCOMPARE(p->gps->latitude, std::optional<double>(33.5));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
+    QCOMPARE(p->gps->longitude, std::optional<double>(151.25));
+    QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("E")));
+    QCOMPARE(p->exif->userComment, std::optional<QString>(QStringLiteral("Harbour at dusk  ")));
+    QCOMPARE(p->exif->dateTimeDigitized, std::optional<QString>(QStringLiteral("2019:03:05 15:04:05")));
+  }
+
+  // Metadata found around many image data chunks, after them as well.
+  void pngWithManyDataChunks() {
+    QImage noise(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+      for (int x = 0; x < noise.width(); ++x)
+        noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    PhotoFixtures::Options o;
+    o.content = noise;
+    o.orientation = 8;
+    o.exiftoolArguments = {QStringLiteral("-GPSLatitude=1.5"), QStringLiteral("-GPSLatitudeRef=N"),
+                           QStringLiteral("-XMP-dc:Title=after the data")};
+    const QString path = make(Type::Png, QStringLiteral("chunks.png"), o);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFileInfo(path).size() > (1 << 20)); // hundreds of 8 KiB data chunks, eXIf behind them
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(p->orientation, std::optional<int>(8));
+    QCOMPARE(p->gps->latitude, std::optional<double>(1.5));
+  }
+
+  void partsAbsentOnTheirOwn() {
+    PhotoFixtures::Options o;
+    o.exiftoolArguments = {QStringLiteral("-GPSLatitude=10"), QStringLiteral("-GPSLongitude=20"),
+                           QStringLiteral("-GPSLongitudeRef=W")};
+    const QString path = make(Type::Jpeg, QStringLiteral("partial.jpg"), o);
+    QVERIFY(!path.isEmpty());
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(p->gps->latitude, std::optional<double>(10));
+    QVERIFY(!p->gps->latitudeRef);
+    QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
+    QVERIFY(!p->exif || !p->exif->userComment);
+    QVERIFY(!p->exif || !p->exif->dateTimeDigitized);
+  }
+
+  void brokenFilesFail_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray random(4096, '\0');
+    for (char &c : random)
+      c = char(QRandomGenerator::global()->bounded(256));
+    QTest::newRow("empty") << QStringLiteral("empty.jpg") << QByteArray();
+    QTest::newRow("text as jpg") << QStringLiteral("text.jpg") << QByteArray("just some words\n");
+    QTest::newRow("random heic") << QStringLiteral("random.heic") << random;
+    QTest::newRow("random cr3") << QStringLiteral("random.cr3") << random;
+    QTest::newRow("png declaring 100000 x 100000")
+        << QStringLiteral("huge.png") << PhotoFixtures::pngDeclaring(100000, 100000);
+    QTest::newRow("png side over 65535") << QStringLiteral("wide.png") << PhotoFixtures::pngDeclaring(70000, 2);
+  }
+  void brokenFilesFail() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+    QVERIFY2(timer.elapsed() < 2000, "refused slowly");
+  }
+
+  void fifoIsRefusedAtOnce() {
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+    QVERIFY(timer.elapsed() < 2000);
+    QFile::remove(path);
+  }
+
+  void missingFileAndFolderFail() {
+    QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{dir.filePath(QStringLiteral("none.jpg"))});
+    QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{dir.path()});
+  }
+
+  void onlyImageZero() {
+    const QString path = make(Type::Png, QStringLiteral("index.png"));
+    ImageSource source(path);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, source.propertiesAtIndex(1));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, source.createImageAtIndex(1));
+  }
+
+  // Made thumbnails are remembered until the file changes or goes.
+  void madeThumbnailsAreRemembered() {
+    auto &cache = platform::ThumbnailCache::shared();
+    const QString path = make(Type::Png, QStringLiteral("cached.png"));
+    QCOMPARE(cache.bytesHeld(), 0);
+    const QImage first = ImageSource(path).createThumbnailAtIndex(0, {144, true});
+    QVERIFY(cache.bytesHeld() > 0);
+    QCOMPARE(ImageSource(path).createThumbnailAtIndex(0, {144, true}), first);
+
+    // Same size, new content and time: decoded again.
+    QTest::qWait(20);
+    QImage changed = PhotoFixtures::pattern(QSize(640, 480)).mirrored(true, false);
+    QVERIFY(changed.save(path, "PNG"));
+    QCOMPARE(PhotoFixtures::layout(ImageSource(path).createThumbnailAtIndex(0, {144, true})), QStringLiteral("GRWB"));
+
+    QFile::remove(path);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+  }
+
+  void cacheIsBounded() {
+    platform::ThumbnailCache cache(1 << 20);
+    for (quint64 inode = 1; inode <= 40; ++inode)
+      cache.insert({1, inode, 1000, 1, 144}, QImage(144, 144, QImage::Format_RGB32));
+    QVERIFY(cache.bytesHeld() <= (1 << 20));
+    QVERIFY(cache.find({1, 40, 1000, 1, 144}).size() == QSize(144, 144)); // the latest stays
+    QVERIFY(cache.find({1, 1, 1000, 1, 144}).isNull());
+    QVERIFY(cache.find({1, 40, 1000, 2, 144}).isNull()); // another time: another file
+  }
+
+  // Each type cut in half opens and shows what it holds, or fails cleanly.
+  void truncatedFiles_data() { addTypes(); }
+  void truncatedFiles() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    QFETCH(bool, embedded);
+    const QString whole = make(type, QStringLiteral("whole-") + name, optionsFor(type, embedded));
+    QVERIFY(!whole.isEmpty());
+    QFile f(whole);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString half = dir.filePath(QStringLiteral("half-") + name);
+    QVERIFY(writeFile(half, bytes.left(bytes.size() / 2)));
+    QString outcome;
+    try {
+      ImageSource source(half);
+      source.propertiesAtIndex(0);
+      const QImage thumb = source.createThumbnailAtIndex(0, {144, true});
+      const QImage full = source.createImageAtIndex(0);
+      outcome = QStringLiteral("opens: thumbnail %1x%2, image %3x%4")
+                    .arg(thumb.width())
+                    .arg(thumb.height())
+                    .arg(full.width())
+                    .arg(full.height());
+    } catch (const PlatformError &e) {
+      outcome = QStringLiteral("fails: ") + QString::fromStdString(e.what());
+    }
+    qInfo().noquote() << name << "cut in half" << outcome;
+  }
+};
+
+QTEST_GUILESS_MAIN(TestImageSource)
+#include "tst_imagesource.moc"

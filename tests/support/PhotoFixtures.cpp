@@ -1,0 +1,188 @@
+#include "support/PhotoFixtures.h"
+
+#include "support/DngWriter.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QtEndian>
+
+namespace {
+
+quint32 crc32(const QByteArray &data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char ch : data) {
+    crc ^= quint8(ch);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &body) {
+  QByteArray chunk;
+  const quint32 len = qToBigEndian(quint32(body.size()));
+  chunk.append(reinterpret_cast<const char *>(&len), 4);
+  const QByteArray typed = QByteArray(type) + body;
+  chunk.append(typed);
+  const quint32 crc = qToBigEndian(crc32(typed));
+  chunk.append(reinterpret_cast<const char *>(&crc), 4);
+  return chunk;
+}
+
+} // namespace
+
+QByteArray PhotoFixtures::pngDeclaring(quint32 width, quint32 height) {
+  QByteArray ihdr;
+  const quint32 w = qToBigEndian(width), h = qToBigEndian(height);
+  ihdr.append(reinterpret_cast<const char *>(&w), 4);
+  ihdr.append(reinterpret_cast<const char *>(&h), 4);
+  ihdr.append("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
+  return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) +
+         pngChunk("IDAT", QByteArray::fromHex("789c030000000001")) + pngChunk("IEND", {});
+}
+
+QImage PhotoFixtures::pattern(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  const int w = size.width() / 2;
+  const int h = size.height() / 2;
+  QPainter p(&image);
+  p.fillRect(0, 0, w, h, QColor(230, 20, 20));
+  p.fillRect(w, 0, size.width() - w, h, QColor(20, 200, 20));
+  p.fillRect(0, h, w, size.height() - h, QColor(20, 20, 230));
+  p.fillRect(w, h, size.width() - w, size.height() - h, QColor(240, 240, 240));
+  return image;
+}
+
+QString PhotoFixtures::layout(const QImage &image) {
+  if (image.isNull())
+    return {};
+  const int w = image.width();
+  const int h = image.height();
+  const QPoint centres[4] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+  QString result;
+  for (const QPoint &c : centres) {
+    const QColor colour = image.pixelColor(c);
+    const int r = colour.red(), g = colour.green(), b = colour.blue();
+    if (r > 150 && g > 150 && b > 150)
+      result += QLatin1Char('W');
+    else if (r > 120 && g < 100 && b < 100)
+      result += QLatin1Char('R');
+    else if (g > 120 && r < 100 && b < 100)
+      result += QLatin1Char('G');
+    else if (b > 120 && r < 100 && g < 100)
+      result += QLatin1Char('B');
+    else
+      result += QLatin1Char('?');
+  }
+  return result;
+}
+
+bool PhotoFixtures::run(const QString &program, const QStringList &arguments, QString *output) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  if (!process.waitForStarted(10000))
+    return false;
+  process.waitForFinished(120000);
+  if (output)
+    *output = QString::fromUtf8(process.readAll());
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool PhotoFixtures::exiftool(const QString &path, const Options &options, bool orientationToo) {
+  QStringList args{QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-overwrite_original")};
+  if (orientationToo && options.orientation > 0)
+    args << QStringLiteral("-Orientation#=%1").arg(options.orientation);
+  if (options.exifThumbnail.isValid()) {
+    const QString thumb = path + QStringLiteral(".thumb.jpg");
+    if (!pattern(options.exifThumbnail).save(thumb, "JPEG", 85)) {
+      error_ = QStringLiteral("cannot write ") + thumb;
+      return false;
+    }
+    args << QStringLiteral("-ThumbnailImage<=") + thumb;
+  }
+  args << options.exiftoolArguments;
+  if (args.size() == 3)
+    return true;
+  args << path;
+  QString out;
+  const bool ok = run(QStringLiteral("exiftool"), args, &out);
+  QFile::remove(path + QStringLiteral(".thumb.jpg"));
+  if (!ok)
+    error_ = QStringLiteral("exiftool: ") + out;
+  return ok;
+}
+
+QString PhotoFixtures::writeSource(const QString &fileName, const Options &options, const char *format) {
+  const QString path = folder_ + QLatin1Char('/') + fileName;
+  const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
+  if (!image.save(path, format, 92)) {
+    error_ = QStringLiteral("cannot write ") + path;
+    return {};
+  }
+  return path;
+}
+
+QString PhotoFixtures::make(Type type, const QString &fileName, const Options &options) {
+  error_.clear();
+  const QString path = folder_ + QLatin1Char('/') + fileName;
+  switch (type) {
+  case Type::Jpeg:
+  case Type::Png:
+  case Type::Tiff: {
+    const char *format = type == Type::Jpeg ? "JPEG" : type == Type::Png ? "PNG" : "TIFF";
+    if (writeSource(fileName, options, format).isEmpty() || !exiftool(path, options, true))
+      return {};
+    return path;
+  }
+  case Type::Heic:
+  case Type::Avif: {
+    // heif-enc carries the source JPEG's EXIF and XMP over.
+    const QString source = fileName + QStringLiteral(".source.jpg");
+    const QString sourcePath = writeSource(source, options, "JPEG");
+    if (sourcePath.isEmpty() || !exiftool(sourcePath, options, true))
+      return {};
+    QStringList args{QStringLiteral("-q"), QStringLiteral("60")};
+    if (type == Type::Avif)
+      args << QStringLiteral("-A");
+    if (options.heifThumbnail > 0)
+      args << QStringLiteral("-t") << QString::number(options.heifThumbnail);
+    args << QStringLiteral("-o") << path << sourcePath;
+    QString out;
+    const bool ok = run(QStringLiteral("heif-enc"), args, &out);
+    QFile::remove(sourcePath);
+    if (!ok) {
+      error_ = QStringLiteral("heif-enc: ") + out;
+      return {};
+    }
+    return path;
+  }
+  case Type::JpegXl: {
+    const QString source = fileName + QStringLiteral(".source.png");
+    const QString sourcePath = writeSource(source, options, "PNG");
+    if (sourcePath.isEmpty())
+      return {};
+    QString out;
+    const bool ok = run(QStringLiteral("cjxl"), {sourcePath, path, QStringLiteral("-d"), QStringLiteral("1.0")}, &out);
+    QFile::remove(sourcePath);
+    if (!ok) {
+      error_ = QStringLiteral("cjxl: ") + out;
+      return {};
+    }
+    if (!exiftool(path, options, true))
+      return {};
+    return path;
+  }
+  case Type::Dng:
+    if (!DngWriter::write(path, options.content.isNull() ? pattern(options.size) : options.content, options.dngPreview,
+                          options.orientation)) {
+      error_ = QStringLiteral("cannot write ") + path;
+      return {};
+    }
+    if (!exiftool(path, options, false))
+      return {};
+    return path;
+  }
+  return {};
+}
