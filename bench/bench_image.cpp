@@ -3,7 +3,7 @@
 // folder of 12-megapixel photos, beside vipsthumbnail -s 144 over the same
 // files in one process. Prints figures; asserts nothing.
 //
-//   bench_image [files-per-type] [folder]
+//   bench_image [files-per-type] [folder] [type label filter]
 // The folder keeps its photos between runs (made when missing).
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
@@ -91,6 +91,7 @@ int main(int argc, char **argv) {
   QTemporaryDir temp;
   const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
   QDir().mkpath(folder);
+  const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
   const QSize size(4032, 3024); // 12 megapixels
 
   Window1 *window = Window1::instance();
@@ -105,6 +106,8 @@ int main(int argc, char **argv) {
   int index = 0;
   for (const Kind &kind : kKinds) {
     ++index;
+    if (!only.isEmpty() && !QString::fromLatin1(kind.label).contains(only, Qt::CaseInsensitive))
+      continue;
     QStringList files;
     for (int i = 0; i < perType; ++i) {
       const QString name = QStringLiteral("%1-%2.%3").arg(index).arg(i).arg(QLatin1String(kind.extension));

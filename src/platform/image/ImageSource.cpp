@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <libheif/heif.h>
+#include <libraw/libraw.h>
 #include <new>
 
 namespace platform {
@@ -75,9 +76,9 @@ ImageSource::ImageSource(const QString &path) {
       backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("png"));
       break;
     case Kind::Tiff:
-      if (RawBackend::isRaw(*file_)) {
+      if (auto raw = RawBackend::tryOpen(*file_)) {
         kind_ = Kind::Raw;
-        backend_ = std::make_unique<RawBackend>(*file_);
+        backend_ = std::make_unique<RawBackend>(*file_, std::move(raw));
       } else {
         backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("tiff"));
       }
@@ -117,24 +118,22 @@ QImage ImageSource::createThumbnailAtIndex(int index, const ThumbnailOptions &op
   checkIndex(index);
   return guarded([&] {
     const int max = options.maxPixelSize.value_or(0);
-    QImage embedded = backend_->embeddedThumbnail(max);
-    if (!embedded.isNull()) {
-      if (max > 0 && (embedded.width() > max || embedded.height() > max))
-        embedded = embedded.scaled(max, max, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      return embedded;
-    }
-    if (!options.createFromImageIfAbsent)
-      return QImage();
+    // Whatever had to be decoded is remembered for the unchanged file.
     ThumbnailCache &cache = ThumbnailCache::shared();
-    const auto key = ThumbnailCache::Key::of(*file_, max);
-    QImage made = cache.find(key);
-    if (!made.isNull())
-      return made;
-    made = backend_->decode(max);
-    if (max > 0 && (made.width() > max || made.height() > max))
-      made = made.scaled(max, max, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    cache.insert(key, made);
-    return made;
+    const auto key = ThumbnailCache::Key::of(*file_, options.createFromImageIfAbsent ? max : -1 - max);
+    QImage thumbnail = cache.find(key);
+    if (!thumbnail.isNull())
+      return thumbnail;
+    thumbnail = backend_->embeddedThumbnail(max);
+    if (thumbnail.isNull()) {
+      if (!options.createFromImageIfAbsent)
+        return QImage();
+      thumbnail = backend_->decode(max);
+    }
+    if (max > 0 && (thumbnail.width() > max || thumbnail.height() > max))
+      thumbnail = thumbnail.scaled(max, max, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    cache.insert(key, thumbnail);
+    return thumbnail;
   });
 }
 

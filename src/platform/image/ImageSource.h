@@ -42,7 +42,8 @@ class MappedFile;
 
 // One opened image file. Pixels always come as stored, never turned by the
 // orientation. Every failure is a PlatformError. Only image 0 exists.
-// Thumbnails made from the full image are remembered across sources
+// Thumbnails that had to be decoded (made from the full image, or an
+// embedded one that is coded like an image) are remembered across sources
 // (ThumbnailCache) until the file changes.
 class ImageSource {
 public:

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <cstring>
 
 namespace platform {
 
@@ -23,6 +24,48 @@ QImage readImage(const QByteArray &data, const QByteArray &format, QSize scaledS
   if (image.isNull())
     throw PlatformError("The image cannot be decoded: " + reader.errorString().toStdString());
   return image;
+}
+
+size_t bigEndian32(const unsigned char *d) {
+  return (size_t(d[0]) << 24) | (size_t(d[1]) << 16) | (size_t(d[2]) << 8) | size_t(d[3]);
+}
+
+// The PNG without its image data: exiv2 would otherwise read every IDAT chunk
+// of a large file to find the metadata chunks around them. Runs of IDAT
+// chunks of one length (as encoders write them) are skipped by galloping, so
+// that only a few pages of the file are touched.
+QByteArray pngWithoutImageData(const unsigned char *d, size_t n) {
+  QByteArray out(reinterpret_cast<const char *>(d), 8);
+  size_t at = 8;
+  while (at + 12 <= n) {
+    const size_t length = bigEndian32(d + at);
+    if (length > n - at - 12)
+      break;
+    const bool idat = std::memcmp(d + at + 4, "IDAT", 4) == 0;
+    if (idat) {
+      const size_t stride = length + 12;
+      auto sameAt = [&](size_t k) {
+        const size_t pos = at + k * stride;
+        return pos + 12 <= n && bigEndian32(d + pos) == length && std::memcmp(d + pos + 4, "IDAT", 4) == 0;
+      };
+      size_t jump = 1;
+      while (jump < (size_t(1) << 40) && sameAt(jump)) {
+        at += jump * stride;
+        jump *= 2;
+      }
+      while (jump > 1) {
+        jump /= 2;
+        if (sameAt(jump))
+          at += jump * stride;
+      }
+    } else {
+      out.append(reinterpret_cast<const char *>(d + at), qsizetype(length + 12));
+      if (std::memcmp(d + at + 4, "IEND", 4) == 0)
+        break;
+    }
+    at += length + 12;
+  }
+  return out;
 }
 
 } // namespace
@@ -46,7 +89,12 @@ void QtImageBackend::readMetadata() {
   if (metadataRead_)
     return;
   metadataRead_ = true;
-  metadata_.readFile(file_.data(), file_.size());
+  if (format_ == "png") {
+    const QByteArray png = pngWithoutImageData(file_.data(), file_.size());
+    metadata_.readFile(reinterpret_cast<const unsigned char *>(png.constData()), size_t(png.size()));
+  } else {
+    metadata_.readFile(file_.data(), file_.size());
+  }
 }
 
 std::optional<ImageProperties> QtImageBackend::properties() {

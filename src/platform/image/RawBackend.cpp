@@ -53,16 +53,19 @@ struct Processed {
 
 } // namespace
 
-bool RawBackend::isRaw(const MappedFile &file) {
+std::unique_ptr<LibRaw> RawBackend::tryOpen(const MappedFile &file) {
   try {
     auto raw = openRaw(file);
-    return raw->imgdata.idata.raw_count > 0 || raw->imgdata.idata.dng_version != 0;
+    if (raw->imgdata.idata.raw_count > 0 || raw->imgdata.idata.dng_version != 0)
+      return raw;
   } catch (const PlatformError &) {
-    return false;
   }
+  return nullptr;
 }
 
-RawBackend::RawBackend(const MappedFile &file) : file_(file), raw_(openRaw(file)) {
+RawBackend::RawBackend(const MappedFile &file) : RawBackend(file, openRaw(file)) {}
+
+RawBackend::RawBackend(const MappedFile &file, std::unique_ptr<LibRaw> raw) : file_(file), raw_(std::move(raw)) {
   size_ = QSize(raw_->imgdata.sizes.width, raw_->imgdata.sizes.height);
   ImageLimits::check(size_);
   ImageLimits::check(QSize(raw_->imgdata.sizes.raw_width, raw_->imgdata.sizes.raw_height));

@@ -16,10 +16,13 @@ class MappedFile;
 class RawBackend : public ImageSourceBackend {
 public:
   explicit RawBackend(const MappedFile &file);
+  // Takes over a processor that has opened the file (see tryOpen).
+  RawBackend(const MappedFile &file, std::unique_ptr<LibRaw> raw);
   ~RawBackend() override;
 
-  // Whether LibRaw takes this TIFF-structured file for a camera raw.
-  static bool isRaw(const MappedFile &file);
+  // LibRaw opened on a TIFF-structured file when it takes it for a camera
+  // raw; null otherwise.
+  static std::unique_ptr<LibRaw> tryOpen(const MappedFile &file);
 
   QSize pixelSize() const override { return size_; }
   std::optional<ImageProperties> properties() override;
