@@ -178,18 +178,20 @@ QString longDateTimeText(const QDate &date, const QTime &time, const QLocale &lo
          locale.toString(time, longTimeFormatWithoutZone(locale));
 }
 
+std::optional<QDateTime> creationDate(const QDateTime &birth, const QDateTime &lastModified) {
+  // Many Linux file systems keep no birth time; the last change of the
+  // contents is the nearest date they do keep.
+  const QDateTime &date = birth.isValid() ? birth : lastModified;
+  if (!date.isValid())
+    return std::nullopt;
+  return date.toLocalTime();
+}
+
 std::optional<QDateTime> fileCreationDate(const QString &path) {
   const QFileInfo info(path);
   if (!info.exists())
     return std::nullopt;
-  // Many Linux file systems keep no birth time; the last change of the
-  // contents is the nearest date they do keep.
-  QDateTime date = info.birthTime();
-  if (!date.isValid())
-    date = info.lastModified();
-  if (!date.isValid())
-    return std::nullopt;
-  return date.toLocalTime();
+  return creationDate(info.birthTime(), info.lastModified());
 }
 
 } // namespace metadatatexts

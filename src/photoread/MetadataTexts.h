@@ -51,5 +51,7 @@ QString longDateTimeText(const QDate &date, const QTime &time, const QLocale &lo
 // When the file came into being: its birth time where the file system keeps
 // one, else its last modification. nullopt when the file cannot be read.
 std::optional<QDateTime> fileCreationDate(const QString &path);
+// The choice it makes; nullopt when neither date is valid.
+std::optional<QDateTime> creationDate(const QDateTime &birth, const QDateTime &lastModified);
 
 } // namespace metadatatexts

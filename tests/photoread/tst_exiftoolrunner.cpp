@@ -159,11 +159,8 @@ void TestExifToolRunner::toolThatCannotStartRaises() {
   const ExifToolRunner tool;
   QVERIFY(tool.isPresent());
   QVERIFY_THROWS_EXCEPTION(ExifToolError, tool.run({QStringLiteral("-ver")}));
-  try {
-    tool.run({});
-  } catch (const platform::PlatformError &) {
-    // Callers may catch the layer's failure type.
-  }
+  // Callers may catch the layer's failure type.
+  QVERIFY_THROWS_EXCEPTION(platform::PlatformError, tool.run({}));
   QVERIFY(!tool.startDetached({QStringLiteral("-ver")}));
 }
 

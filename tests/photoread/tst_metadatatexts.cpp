@@ -21,6 +21,7 @@ private Q_SLOTS:
   void timeSkippedByDaylightSavingKeepsItsNumbers();
   void longTimeHasSecondsAndNoZone_data();
   void longTimeHasSecondsAndNoZone();
+  void creationDateWithoutABirthTime();
   void creationDateOfAFile();
   void creationDateOfAMissingFile();
 };
@@ -172,6 +173,14 @@ void TestMetadataTexts::longTimeHasSecondsAndNoZone() {
   text.replace(QChar(0x20), QChar(0x202F), Qt::CaseSensitive);
   expected.replace(QChar(0x20), QChar(0x202F), Qt::CaseSensitive);
   QCOMPARE(text, expected);
+}
+
+void TestMetadataTexts::creationDateWithoutABirthTime() {
+  const QDateTime birth(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+  const QDateTime modified(QDate(2021, 6, 7), QTime(8, 9, 10), Qt::UTC);
+  QCOMPARE(creationDate(birth, modified), std::optional<QDateTime>(birth.toLocalTime()));
+  QCOMPARE(creationDate(QDateTime(), modified), std::optional<QDateTime>(modified.toLocalTime()));
+  QCOMPARE(creationDate(QDateTime(), QDateTime()), std::optional<QDateTime>());
 }
 
 void TestMetadataTexts::creationDateOfAFile() {
