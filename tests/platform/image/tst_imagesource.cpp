@@ -107,6 +107,8 @@ private Q_SLOTS:
     QVERIFY(!full.isNull());
     QVERIFY(full.width() >= 320);
     QCOMPARE(PhotoFixtures::layout(full), QStringLiteral("RGBW"));
+    if (full.format() == QImage::Format_RGBX8888)
+      QCOMPARE(int(full.constBits()[3]), 255); // opaque as the format promises
   }
 
   // Pixels come as stored; only the property tells the turn.
@@ -140,6 +142,30 @@ private Q_SLOTS:
     QCOMPARE(PhotoFixtures::layout(source.createImageAtIndex(0)), QStringLiteral("RGBW"));
   }
 
+  // Stored in the JPEG XL codestream: the property, pixels still as stored.
+  void jxlCodestreamOrientation_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("6") << 6;
+    QTest::newRow("8") << 8;
+    QTest::newRow("3") << 3;
+  }
+  void jxlCodestreamOrientation() {
+    QFETCH(int, orientation);
+    PhotoFixtures::Options o;
+    o.orientation = orientation;
+    o.codestreamOrientation = true;
+    const QString path = make(Type::JpegXl, QStringLiteral("cs%1.jxl").arg(orientation), o);
+    QVERIFY(!path.isEmpty());
+    ImageSource source(path);
+    const auto p = source.propertiesAtIndex(0);
+    QVERIFY(p && !p->exif);
+    QCOMPARE(p->orientation, std::optional<int>(orientation));
+    QCOMPARE(QSize(p->pixelWidth, p->pixelHeight), QSize(640, 480));
+    const QImage image = source.createImageAtIndex(0);
+    QCOMPARE(image.size(), QSize(640, 480));
+    QCOMPARE(PhotoFixtures::layout(image), QStringLiteral("RGBW"));
+  }
+
   void metadata_data() {
     QTest::addColumn<Type>("type");
     QTest::newRow("jpeg") << Type::Jpeg;
@@ -158,7 +184,7 @@ private Q_SLOTS:
                            QStringLiteral("-GPSLongitude=151.25"),
                            QStringLiteral("-GPSLongitudeRef=E"),
                            QStringLiteral("-UserComment=Harbour at dusk  "),
-                           QStringLiteral("-DateTimeDigitized=2019:03:05 15:04:05")};
+                           QStringLiteral("-EXIF:CreateDate=2019:03:05 15:04:05")};
     const QString path = make(type, QStringLiteral("meta%1").arg(int(type)), o);
     QVERIFY(!path.isEmpty());
     const auto p = ImageSource(path).propertiesAtIndex(0);
@@ -189,6 +215,45 @@ private Q_SLOTS:
     QVERIFY(p && p->gps);
     QCOMPARE(p->orientation, std::optional<int>(8));
     QCOMPARE(p->gps->latitude, std::optional<double>(1.5));
+  }
+
+  // exiftool writing into the HEIF, JPEG XL or DNG itself, EXIF and XMP.
+  void metadataWrittenIntoTheFile_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<bool>("xmpOnly");
+    QTest::newRow("heic exif") << Type::Heic << false;
+    QTest::newRow("avif exif") << Type::Avif << false;
+    QTest::newRow("heic xmp only") << Type::Heic << true;
+    QTest::newRow("jpeg xmp only") << Type::Jpeg << true;
+    QTest::newRow("jpeg xl xmp only") << Type::JpegXl << true;
+    QTest::newRow("dng exif") << Type::Dng << false;
+  }
+  void metadataWrittenIntoTheFile() {
+    QFETCH(Type, type);
+    QFETCH(bool, xmpOnly);
+    const QString path = make(type, QStringLiteral("into%1%2").arg(int(type)).arg(xmpOnly));
+    QVERIFY(!path.isEmpty());
+    // XMP keeps the reference in the value's sign; EXIF names 0x9004 CreateDate.
+    QStringList args{QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-overwrite_original")};
+    if (xmpOnly)
+      args << QStringLiteral("-XMP-exif:GPSLatitude=-12.25") << QStringLiteral("-XMP-exif:GPSLongitude=-45.5")
+           << QStringLiteral("-XMP-exif:UserComment=written later")
+           << QStringLiteral("-XMP-exif:DateTimeDigitized=2021:07:08 09:10:11");
+    else
+      args << QStringLiteral("-EXIF:GPSLatitude=12.25") << QStringLiteral("-EXIF:GPSLatitudeRef=S")
+           << QStringLiteral("-EXIF:GPSLongitude=45.5") << QStringLiteral("-EXIF:GPSLongitudeRef=W")
+           << QStringLiteral("-EXIF:UserComment=written later")
+           << QStringLiteral("-EXIF:CreateDate=2021:07:08 09:10:11");
+    QString out;
+    QVERIFY2(PhotoFixtures::run(QStringLiteral("exiftool"), args << path, &out), qPrintable(out));
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps && p->exif);
+    QCOMPARE(p->gps->latitude, std::optional<double>(12.25));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
+    QCOMPARE(p->gps->longitude, std::optional<double>(45.5));
+    QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
+    QCOMPARE(p->exif->userComment, std::optional<QString>(QStringLiteral("written later")));
+    QCOMPARE(p->exif->dateTimeDigitized, std::optional<QString>(QStringLiteral("2021:07:08 09:10:11")));
   }
 
   void partsAbsentOnTheirOwn() {
