@@ -1,6 +1,17 @@
 // The companion-app button.
 #include "mainwindow/Window1.h"
 
-void Window1::BevelButton2_Pressed() {}
+#include "BuildSettings.h"
+#include "about/AboutTexts.h"
+#include "app/App.h"
+#include "platform/UrlOpener.h"
 
-void Window1::BevelButton2_Opening() {}
+#include <QPushButton>
+
+void Window1::BevelButton2_Pressed() {
+  platform::UrlOpener::open(
+      QUrl(about::companionAddress(App::instance()->forappstore, QString::fromUtf8(buildsettings::companionStorePage),
+                                   QString::fromUtf8(buildsettings::companionWebPage))));
+}
+
+void Window1::BevelButton2_Opening() { BevelButton2->setText(about::companionCaption(App::instance()->forappstore)); }

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "BuildSettings.h"
+#include "about/aboutwindow.h"
 #include "app/MainMenu.h"
 #include "mainwindow/Window1.h"
 
@@ -38,7 +39,13 @@ void App::Event_Opening() {
     CheckforUpdates(false);
 }
 
-bool App::_AboutTavrel_Action() { return true; }
+bool App::_AboutTavrel_Action() {
+  aboutwindow *about = aboutwindow::instance();
+  about->show();
+  about->raise();
+  about->activateWindow();
+  return true;
+}
 
 bool App::_mClearList_Action() {
   Window1::instance()->clearlist();

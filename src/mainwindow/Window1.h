@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -114,6 +115,11 @@ public:
 
   // Adds one photo row: the six texts of cells 0 to 5.
   void addPhotoRow(const QString &name, const QString &path);
+
+  // Sets numberofphotos to dorowcount(); countRefreshed, when set, sees each
+  // refresh as it happens (tests and benchmarks).
+  void refreshCount();
+  std::function<void(const QString &count)> countRefreshed;
 
   // Control event handlers.
   void centermap_Pressed();

@@ -1,14 +1,197 @@
 // Loading photos from the open panel, from folders and from drops.
 #include "mainwindow/Window1.h"
 
+#include "mainwindow/LoadRules.h"
+#include "platform/Delay.h"
+#include "platform/FolderDialog.h"
+#include "platform/MessageDialogs.h"
+#include "platform/OpenPanel.h"
+#include "platform/SystemInformation.h"
+#include "platform/widgets/DragItem.h"
 #include "platform/widgets/ListBox.h"
 
-void Window1::loadfiles() {}
+#include <QDir>
+#include <QLabel>
+#include <QStandardPaths>
+#include <exception>
+
+namespace {
+QString startFolder(const QString &thefolder) {
+  return thefolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : thefolder;
+}
+
+// However a load ends, even by a failure passing through, the list is usable
+// again and the count true.
+class LoadEnd {
+public:
+  explicit LoadEnd(Window1 *window) : window_(window) {}
+  ~LoadEnd() {
+    if (std::uncaught_exceptions() > unwinding_) {
+      window_->PhotoList->setEnabled(true);
+      window_->refreshCount();
+    }
+  }
+  LoadEnd(const LoadEnd &) = delete;
+  LoadEnd &operator=(const LoadEnd &) = delete;
+
+private:
+  Window1 *window_;
+  int unwinding_ = std::uncaught_exceptions();
+};
+
+struct Walk {
+  Window1 &window;
+  bool jxlDecodes;
+  // Canonical paths of the folders the walk is in: a link back to one of
+  // them would otherwise recurse without end.
+  QStringList inside;
+};
+
+// Each link stands for the item it points to; a broken one stays itself and
+// fails the tests like a vanished file.
+QFileInfo resolved(const QFileInfo &entry) {
+  if (!entry.isSymLink())
+    return entry;
+  const QString target = entry.canonicalFilePath();
+  return target.isEmpty() ? entry : QFileInfo(target);
+}
+
+void walkFolder(Walk &walk, const QString &folder, bool subfolders) {
+  Window1 &w = walk.window;
+  w.PhotoList->setEnabled(false);
+  // Hidden entries are left out, as file managers show folders. An unreadable
+  // folder lists nothing and is passed over.
+  const QFileInfoList children =
+      QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  if (!children.isEmpty()) {
+    walk.inside << QFileInfo(folder).canonicalFilePath();
+    int counter = 0;
+    for (const QFileInfo &entry : children) {
+      const QFileInfo child = resolved(entry);
+      if (child.isDir() && loadrules::isPackageFolderName(child.fileName()))
+        continue;
+      ++counter;
+      const QString name = child.fileName();
+      const QString path = child.absoluteFilePath();
+      if (child.isDir()) {
+        if (subfolders && !walk.inside.contains(child.canonicalFilePath()))
+          walkFolder(walk, path, true);
+        continue;
+      }
+      if (!loadrules::passesLoaderNameTest(name, walk.jxlDecodes))
+        continue;
+      if (!w.isvalidpic(child))
+        continue;
+      w.addPhotoRow(name, path);
+      if (counter % 100 == 0) {
+        w.refreshCount();
+        w.PhotoList->setEnabled(true);
+        platform::Delay::wait(0.1);
+        w.PhotoList->setEnabled(false);
+      }
+    }
+    walk.inside.removeLast();
+  }
+  w.PhotoList->setEnabled(true);
+}
+} // namespace
+
+void Window1::refreshCount() {
+  const QString count = dorowcount();
+  numberofphotos->setText(count);
+  if (countRefreshed)
+    countRefreshed(count);
+}
+
+void Window1::loadfiles() {
+  platform::OpenPanelSpec spec;
+  spec.prompt = QStringLiteral("Add Photos to List");
+  spec.allowFolderSelection = false;
+  spec.initialDirectory = startFolder(thefolder);
+  spec.multipleSelection = true;
+  spec.filters = loadrules::openPanelFilters(platform::SystemInformation::isSonoma());
+  const QStringList files = platform::OpenPanel::show(spec);
+  platform::Delay::wait(0.1);
+
+  LoadEnd end(this);
+  if (!files.isEmpty()) {
+    PhotoList->setEnabled(false);
+    int added = 0;
+    for (const QString &file : files) {
+      const QFileInfo f(file);
+      const QString name = f.fileName();
+      thefolder = f.absolutePath();
+      const QString path = f.absoluteFilePath();
+      if (!loadrules::hasAcceptedExtension(name))
+        continue;
+      if (!isvalidpic(f))
+        continue;
+      ++added;
+      addPhotoRow(name, path);
+      if (added % 10 == 0) {
+        refreshCount();
+        platform::Delay::wait(0.08);
+      }
+    }
+  }
+  PhotoList->setEnabled(true);
+  refreshCount();
+}
 
 QString Window1::dorowcount() { return QString::number(PhotoList->RowCount()); }
 
-void Window1::Loadfolders() {}
+void Window1::Loadfolders() {
+  folderselect = platform::FolderDialog::choose(startFolder(thefolder));
+  if (folderselect.isEmpty()) {
+    refreshCount();
+    return;
+  }
 
-void Window1::loadrecursive(const QString &, bool) {}
+  platform::MessageDialogSpec question;
+  question.title = QStringLiteral("Load All Sub Folders");
+  question.message = QStringLiteral("Do You Want to Load All Images in All Sub Folders?");
+  question.actionCaption = QStringLiteral("Yes");
+  question.cancelVisible = false;
+  question.alternateCaption = QStringLiteral("No");
+  question.alternateVisible = true;
+  question.explanation =
+      QStringLiteral("By selecting 'Yes', All Images from the Sub Folders would be included in the list.");
+  const bool subfolders = platform::MessageDialogs::showModal(question) == platform::DialogButton::Action;
+  platform::Delay::wait(0.1);
 
-void Window1::PhotoList_DropObject(platform::DragItem &, int) {}
+  LoadEnd end(this);
+  stuffinside = folderselect;
+  thefolder = stuffinside;
+  loadrecursive(stuffinside, subfolders);
+  refreshCount();
+}
+
+// Its callers refresh the count, at the end as after a failure.
+void Window1::loadrecursive(const QString &folder, bool subfolders) {
+  Walk walk{*this, platform::SystemInformation::isSonoma(), {}};
+  walkFolder(walk, folder, subfolders);
+}
+
+void Window1::PhotoList_DropObject(platform::DragItem &obj, int) {
+  LoadEnd end(this);
+  const bool jxlDecodes = platform::SystemInformation::isSonoma();
+  PhotoList->setEnabled(false);
+  int counter = 0;
+  while (obj.FolderItemAvailable()) {
+    ++counter;
+    if (counter % 100 == 0) {
+      refreshCount();
+      platform::Delay::wait(0.08);
+    }
+    const QFileInfo item(obj.FolderItem());
+    if (item.isDir()) {
+      loadrecursive(item.absoluteFilePath(), true);
+    } else if (loadrules::passesLoaderNameTest(item.fileName(), jxlDecodes) && isvalidpic(item)) {
+      addPhotoRow(item.fileName(), item.absoluteFilePath());
+    }
+    if (!obj.NextItem())
+      break;
+  }
+  refreshCount();
+  PhotoList->setEnabled(true);
+}

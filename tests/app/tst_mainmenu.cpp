@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "BuildSettings.h"
 #include "app/MainMenu.h"
 #include "mainwindow/Window1.h"
 #include "support/TestMain.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
     QCOMPARE(app->Version, QStringLiteral("2660"));
     QCOMPARE(app->Description, QStringLiteral("2.6.6"));
     QCOMPARE(app->pappversion, QStringLiteral("CFBundleVersion"));
-    QVERIFY(!app->forappstore);
+    QCOMPARE(app->forappstore, buildsettings::forappstore);
     QVERIFY(!app->Event_CancelClosing());
   }
 

@@ -29,6 +29,7 @@ quint16 TestHttpServer::port() const { return server_ ? server_->serverPort() : 
 QString TestHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
 void TestHttpServer::onConnection(QTcpSocket *socket) {
+  ++connections_;
   sockets_.append(socket);
   socket->setParent(this);
   connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });

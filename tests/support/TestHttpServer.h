@@ -42,6 +42,8 @@ public:
 
   const QList<Request> &requests() const { return requests_; }
   int requestCount() const { return static_cast<int>(requests_.size()); }
+  // Connections accepted so far.
+  int connectionCount() const { return connections_; }
   void setHandler(Handler handler) { handler_ = std::move(handler); }
 
 protected:
@@ -56,4 +58,5 @@ private:
   QTcpServer *server_ = nullptr;
   QList<Request> requests_;
   QList<QPointer<QTcpSocket>> sockets_;
+  int connections_ = 0;
 };

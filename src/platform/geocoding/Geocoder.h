@@ -3,8 +3,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -23,7 +25,7 @@ struct Placemark {
   QString thoroughfare;
   QString administrativeArea;
   QString postalCode;
-  QVariantMap addressDictionary; // "City", ...
+  QVariantMap addressDictionary; // "City", "Street", "State", "ZIP", "Country", "CountryCode"
 };
 
 struct GeocodeError {
@@ -40,8 +42,12 @@ public:
                                const std::optional<GeocodeError> &error, const QVariant &tag) = 0;
 };
 
-// Reverse geocoding through a Nominatim-compatible service. Completions are
-// delivered on the main thread.
+// Reverse geocoding through a Nominatim-compatible service. Every request
+// completes exactly once, later than the call that made it, on the main
+// thread: with placemarks, or with an error when the request fails, times
+// out, gets an HTTP error, an error object or an answer that is no JSON.
+// Requests are spaced by the service's least interval; one that comes
+// sooner waits, none is dropped.
 class Geocoder : public QObject {
   Q_OBJECT
 public:
@@ -51,6 +57,18 @@ public:
   bool isGeocoding() const;
   void reverseGeocodeLocation(const Location &location, GeocodeCompletionHandler *handler,
                               const QVariant &tag = QVariant());
+
+  // Defaults: the build settings' endpoint and interval, a 15 s time-out.
+  void setEndpoint(const QUrl &endpoint);
+  QUrl endpoint() const;
+  void setMinimumInterval(int milliseconds);
+  void setTimeout(int milliseconds);
+  // Sent as accept-language; defaults to the user's UI languages.
+  void setLanguages(const QString &languages);
+
+  // Placemark from one Nominatim reverse answer (format jsonv2 with address
+  // details); an error when the text is no JSON object or holds "error".
+  static std::optional<Placemark> placemarkFromJson(const QByteArray &json, QString *errorMessage);
 
 private:
   struct Private;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace about {
+
+// The text getplistinfo gives when the key or its value cannot be read.
+QString plistNotFound();
+
+// Scans the XML form of a property list line by line (no plist parser): the
+// line after the first line that reads "<key>" + key + "</key>" (trimmed,
+// any letter case) holds the value, with its 8-character "<string>" and
+// 9-character "</string>" wrappers cut off. A key that is missing, that is
+// the last line, or whose value line is shorter than the two wrappers gives
+// plistNotFound().
+QString scanPlistValue(QIODevice &device, const QString &key);
+
+// The installed version as compared: cut before its third ".".
+QString cutBeforeThirdDot(const QString &version);
+
+// The server's version text is offered when it compares, as text and
+// without regard to letter case, above the installed one.
+bool isNewerVersionText(const QString &server, const QString &installed);
+
+// The version text in a response body: the body trimmed, when it is one
+// short version (1 to 32 digits, letters, dots and dashes); otherwise empty,
+// so that an error page or a portal's HTML is not offered as a version.
+QString versionTextFromBody(const QByteArray &body);
+
+QString unreachableNotice();
+QString upToDateNotice();
+QString updateQuestion(const QString &serverVersion);
+
+// The update server's addresses under a base such as "https://host".
+QString versionTextAddress(const QString &base);
+QString installerAddress(const QString &base);
+
+} // namespace about

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+// What one photo row shows, in cell coordinates.
+namespace rowrules {
+
+// Where the row picture is drawn: at half its pixel size, left edge 6, top
+// centred on y 46 as far as the truncations allow.
+QRectF pictureRect(QSize picturePixels);
+
+// The row text: the trimmed file name, then the two coordinate lines when
+// both coordinate texts are non-empty (blanks count as present).
+QString rowText(const QString &name, const QString &latitude, const QString &longitude);
+
+// Where the row text starts (its first baseline) and the wrap width for a
+// list of the given width.
+constexpr double kTextX = 6;
+constexpr double kTextBaseline = 108;
+constexpr int kFontPixels = 12;
+inline double wrapWidth(int listWidth) { return listWidth - 2; }
+
+} // namespace rowrules

@@ -1,0 +1,75 @@
+#include "platform/http/HttpsGet.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+QList<QSslCertificate> &extraCa() {
+  static QList<QSslCertificate> value;
+  return value;
+}
+int &timeoutOverride() {
+  static int value = 0;
+  return value;
+}
+} // namespace
+
+void HttpsGet::setExtraCaCertificates(const QList<QSslCertificate> &certificates) { extraCa() = certificates; }
+
+void HttpsGet::setTimeoutMs(int milliseconds) { timeoutOverride() = milliseconds; }
+
+int HttpsGet::timeoutMs() { return timeoutOverride() > 0 ? timeoutOverride() : kDefaultTimeoutMs; }
+
+HttpsGet::Result HttpsGet::fetch(const QUrl &url) {
+  Result result;
+  if (!url.isValid() || url.scheme() != QLatin1String("https")) {
+    result.error = QStringLiteral("not an https address");
+    return result;
+  }
+
+  QNetworkAccessManager manager;
+  QNetworkRequest request(url);
+  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+  ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  if (!extraCa().isEmpty())
+    ssl.setCaCertificates(ssl.caCertificates() + extraCa());
+  request.setSslConfiguration(ssl);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+
+  QNetworkReply *reply = manager.get(request);
+  QEventLoop loop;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  bool timedOut = false;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+    timedOut = true;
+    reply->abort();
+  });
+  deadline.start(timeoutMs());
+  if (!reply->isFinished())
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  deadline.stop();
+
+  result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (timedOut) {
+    result.error = QStringLiteral("timed out");
+  } else if (reply->error() != QNetworkReply::NoError) {
+    result.error = reply->errorString();
+  } else {
+    result.body = reply->readAll();
+    result.ok = result.status >= 200 && result.status < 300;
+    if (!result.ok)
+      result.error = QStringLiteral("HTTP status %1").arg(result.status);
+  }
+  delete reply;
+  return result;
+}
+
+} // namespace platform

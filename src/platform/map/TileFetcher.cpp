@@ -1,0 +1,65 @@
+#include "platform/map/TileFetcher.h"
+
+#include "platform/http/UserAgent.h"
+#include "platform/map/MapSettings.h"
+#include "platform/map/TileDiskCache.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace platform {
+
+TileFetcher::TileFetcher(const MapSettings &settings, QObject *parent)
+    : QObject(parent), nam_(new QNetworkAccessManager(this)), transferTimeoutMs_(settings.transferTimeoutMs) {
+  if (!settings.cacheFolder.isEmpty())
+    nam_->setCache(new TileDiskCache(settings.cacheFolder, settings.cacheBytes, settings.minimumFreshSeconds, nam_));
+}
+
+TileFetcher::~TileFetcher() {
+  for (auto it = active_.constBegin(); it != active_.constEnd(); ++it) {
+    it.key()->disconnect(this);
+    it.key()->abort();
+  }
+}
+
+void TileFetcher::request(const QList<QUrl> &wanted) {
+  queue_.clear();
+  for (const QUrl &url : wanted) {
+    bool active = false;
+    for (const QUrl &u : std::as_const(active_))
+      active = active || u == url;
+    if (!active && !queue_.contains(url))
+      queue_.append(url);
+  }
+  pump();
+}
+
+void TileFetcher::pump() {
+  while (active_.size() < kMaxConnections && !queue_.isEmpty()) {
+    const QUrl url = queue_.takeFirst();
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    request.setTransferTimeout(transferTimeoutMs_);
+    QNetworkReply *reply = nam_->get(request);
+    active_.insert(reply, url);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+  }
+}
+
+void TileFetcher::finished(QNetworkReply *reply) {
+  const QUrl url = active_.take(reply);
+  reply->deleteLater();
+  QImage image;
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (reply->error() == QNetworkReply::NoError && status < 400)
+    image = QImage::fromData(reply->readAll());
+  if (image.isNull())
+    Q_EMIT tileFailed(url);
+  else
+    Q_EMIT tileArrived(url, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  pump();
+}
+
+} // namespace platform

@@ -1,0 +1,133 @@
+#include "about/AboutTexts.h"
+#include "about/UpdateRules.h"
+
+#include <QTest>
+
+using namespace about;
+
+class TestUpdateRules : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void cutBeforeThirdDot_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("three numbers") << QStringLiteral("2.6.6") << QStringLiteral("2.6.6");
+    QTest::newRow("four numbers") << QStringLiteral("2.6.6.3") << QStringLiteral("2.6.6");
+    QTest::newRow("five numbers") << QStringLiteral("1.2.3.4.5") << QStringLiteral("1.2.3");
+    QTest::newRow("third dot last") << QStringLiteral("2.6.6.") << QStringLiteral("2.6.6");
+    QTest::newRow("one dot") << QStringLiteral("2.6") << QStringLiteral("2.6");
+    QTest::newRow("no dot") << QStringLiteral("Not Found") << QStringLiteral("Not Found");
+    QTest::newRow("dots only") << QStringLiteral("....") << QStringLiteral("..");
+    QTest::newRow("empty") << QString() << QString();
+  }
+  void cutBeforeThirdDot() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(about::cutBeforeThirdDot(value), expected);
+  }
+
+  void newerVersionText_data() {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("next bug release") << QStringLiteral("2.6.7") << QStringLiteral("2.6.6") << true;
+    QTest::newRow("same") << QStringLiteral("2.6.6") << QStringLiteral("2.6.6") << false;
+    QTest::newRow("older") << QStringLiteral("2.6.5") << QStringLiteral("2.6.6") << false;
+    // Text, not numbers: "2.1" sorts before "2.6".
+    QTest::newRow("2.10.0 as text") << QStringLiteral("2.10.0") << QStringLiteral("2.6.6") << false;
+    QTest::newRow("longer with same start") << QStringLiteral("2.6.6.1") << QStringLiteral("2.6.6") << true;
+    QTest::newRow("letter case ignored") << QStringLiteral("2.6.6-RC") << QStringLiteral("2.6.6-rc") << false;
+    QTest::newRow("letter case ignored, other way")
+        << QStringLiteral("2.6.6-rc") << QStringLiteral("2.6.6-RC") << false;
+    QTest::newRow("Not Found above digits") << QStringLiteral("9.9.9") << QStringLiteral("Not Found") << false;
+    QTest::newRow("empty installed") << QStringLiteral("0") << QString() << true;
+  }
+  void newerVersionText() {
+    QFETCH(QString, server);
+    QFETCH(QString, installed);
+    QFETCH(bool, newer);
+    QCOMPARE(isNewerVersionText(server, installed), newer);
+  }
+
+  void versionTextFromBody_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << QByteArray("2.6.7") << QStringLiteral("2.6.7");
+    QTest::newRow("blanks and a line break") << QByteArray("  2.6.7 \r\n") << QStringLiteral("2.6.7");
+    QTest::newRow("tabs") << QByteArray("\t2.6.7\t\n\n") << QStringLiteral("2.6.7");
+    QTest::newRow("letters and dashes") << QByteArray("2.7.0-beta1") << QStringLiteral("2.7.0-beta1");
+    QTest::newRow("32 characters") << QByteArray(32, '7') << QString(32, QLatin1Char('7'));
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("white space only") << QByteArray(" \r\n\t") << QString();
+    QTest::newRow("33 characters") << QByteArray(33, '7') << QString();
+    QTest::newRow("two lines") << QByteArray("2.6.7\n2.6.8") << QString();
+    QTest::newRow("inner blank") << QByteArray("2.6 .7") << QString();
+    QTest::newRow("html") << QByteArray("<html><body>Sign in</body></html>") << QString();
+    QTest::newRow("error page text") << QByteArray("404 Not Found") << QString();
+    QTest::newRow("non-ASCII letter") << QByteArray("2.6.7\xc3\xa9") << QString();
+    QTest::newRow("NUL") << QByteArray("2.6.7\0", 6) << QString();
+  }
+  void versionTextFromBody() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    QCOMPARE(about::versionTextFromBody(body), expected);
+  }
+
+  void texts() {
+    QCOMPARE(updateQuestion(QStringLiteral("2.6.7")),
+             QStringLiteral("There is an Updated Version 2.6.7 available. Do You Want to Download It Now ?"));
+    QCOMPARE(unreachableNotice(),
+             QStringLiteral("Our Update Server cannot be reached at the moment. Please try again later"));
+    QCOMPARE(upToDateNotice(), QStringLiteral("You are currently up to date"));
+    QCOMPARE(versionTextAddress(QStringLiteral("https://updates.example")),
+             QStringLiteral("https://updates.example/ver/tavrelviewer.txt"));
+    QCOMPARE(installerAddress(QStringLiteral("https://updates.example")),
+             QStringLiteral("https://updates.example/download/tavrelviewer-arm64.dmg"));
+  }
+
+  void copyrightForYear_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one") << QStringLiteral("Copyright © <year> Tavrel") << QStringLiteral("Copyright © 2025 Tavrel");
+    QTest::newRow("second stays") << QStringLiteral("<year>-<year>") << QStringLiteral("2025-<year>");
+    QTest::newRow("any letter case") << QStringLiteral("(c) <YEAR>") << QStringLiteral("(c) 2025");
+    QTest::newRow("none") << QStringLiteral("Copyright Tavrel") << QStringLiteral("Copyright Tavrel");
+    QTest::newRow("broken placeholder") << QStringLiteral("<year") << QStringLiteral("<year");
+  }
+  void copyrightForYear() {
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(about::copyrightForYear(line, 2025), expected);
+  }
+
+  void companion_data() {
+    QTest::addColumn<bool>("forappstore");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("store build") << true
+                                 << QStringLiteral(
+                                        "To Edit the Coordinates and Notes, Check out our Tavrel App on the App Store")
+                                 << QStringLiteral("macappstores://store/page?ls=1&mt=12");
+    QTest::newRow("ordinary build") << false
+                                    << QStringLiteral(
+                                           "To Edit the Coordinates and Notes, Check out our Tavrel App on our website")
+                                    << QStringLiteral("https://web.example/page");
+  }
+  void companion() {
+    QFETCH(bool, forappstore);
+    QFETCH(QString, caption);
+    QFETCH(QString, address);
+    QCOMPARE(companionCaption(forappstore), caption);
+    QCOMPARE(companionAddress(forappstore, QStringLiteral("macappstores://store/page?ls=1&mt=12"),
+                              QStringLiteral("https://web.example/page")),
+             address);
+  }
+
+  void contact() {
+    QCOMPARE(contactText(QStringLiteral("help@example.org")), QStringLiteral("Support Email\nhelp@example.org"));
+    QCOMPARE(supportMailAddress(QStringLiteral("help@example.org")), QStringLiteral("mailto:help@example.org"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestUpdateRules)
+#include "tst_updaterules.moc"

@@ -1,0 +1,236 @@
+#include "mainwindow/FileTypes1.h"
+#include "mainwindow/RowRules.h"
+#include "mainwindow/Window1.h"
+#include "platform/Appearance.h"
+#include "platform/widgets/ListBox.h"
+#include "support/PhotoFixtures.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QPalette>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QStringList gps() {
+  return {QStringLiteral("-GPSLatitude=33.5"), QStringLiteral("-GPSLatitudeRef=S"),
+          QStringLiteral("-GPSLongitude=151.25"), QStringLiteral("-GPSLongitudeRef=E")};
+}
+
+QPalette lightPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(236, 236, 236));
+  p.setColor(QPalette::Base, QColor(255, 255, 255));
+  p.setColor(QPalette::AlternateBase, QColor(255, 255, 255));
+  p.setColor(QPalette::Text, QColor(0, 0, 0));
+  return p;
+}
+
+QPalette darkPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(40, 40, 40));
+  p.setColor(QPalette::Base, QColor(24, 24, 24));
+  p.setColor(QPalette::AlternateBase, QColor(24, 24, 24));
+  p.setColor(QPalette::Text, QColor(230, 230, 230));
+  return p;
+}
+
+int distance(QColor a, QColor b) {
+  return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// One painted row, cut out of the list's viewport, in cell coordinates.
+struct PaintedRow {
+  QImage image;
+  QColor background;
+
+  bool ink(int x, int y) const { return distance(image.pixelColor(x, y), background) > 24; }
+  // The box of everything drawn within the given band of lines.
+  QRect inkBox(int fromY, int toY) const {
+    QRect box;
+    for (int y = std::max(0, fromY); y < std::min(image.height(), toY); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (ink(x, y))
+          box |= QRect(x, y, 1, 1);
+    return box;
+  }
+  bool anyInk() const { return !inkBox(0, image.height()).isNull(); }
+  // The darkest and the brightest lightness drawn within a band.
+  std::pair<int, int> lightnessRange(int fromY, int toY) const {
+    int low = 255, high = 0;
+    for (int y = fromY; y < toY; ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (ink(x, y)) {
+          low = std::min(low, image.pixelColor(x, y).lightness());
+          high = std::max(high, image.pixelColor(x, y).lightness());
+        }
+    return {low, high};
+  }
+};
+} // namespace
+
+class TestWindow1List : public QObject {
+  Q_OBJECT
+
+  Window1 *window = nullptr;
+  QTemporaryDir dir;
+
+  QString make(PhotoFixtures::Type type, const QString &name, const PhotoFixtures::Options &options) {
+    PhotoFixtures fixtures(dir.path());
+    const QString path = fixtures.make(type, name, options);
+    if (path.isEmpty())
+      qWarning("%s", qPrintable(fixtures.lastError()));
+    return path;
+  }
+
+  PaintedRow paintRow(int row) {
+    window->PhotoList->viewport()->update();
+    const QImage shot = window->PhotoList->viewport()->grab().toImage();
+    const QRect cell =
+        window->PhotoList->visualRect(window->PhotoList->model()->index(row, 0)).intersected(shot.rect());
+    PaintedRow out{shot.copy(cell).convertToFormat(QImage::Format_RGB32), {}};
+    // Left of the picture and the text nothing is drawn.
+    out.background = out.image.pixelColor(2, 60);
+    return out;
+  }
+
+  void showRows(const QList<QPair<QString, QString>> &rows) {
+    window->PhotoList->RemoveAllRows();
+    for (const auto &r : rows)
+      window->addPhotoRow(r.first, r.second);
+    window->PhotoList->clearSelection();
+    window->PhotoList->setCurrentIndex(QModelIndex());
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QApplication::setPalette(lightPalette());
+    QCoreApplication::processEvents();
+    window = Window1::instance();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+  }
+
+  void opening() {
+    QCOMPARE(window->PhotoList->horizontalHeaderItem(0)->text(), QStringLiteral("Preview"));
+    QCOMPARE(window->PhotoList->horizontalHeaderItem(1)->text(), QStringLiteral("File Name"));
+    QCOMPARE(window->PhotoList->acceptedFileTypes(), FileTypes1::All());
+  }
+
+  void workedRows_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("withGps");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRectF>("drawn");
+    QTest::newRow("landscape, orientation 1, GPS") << 1 << true << QSize(240, 179) << QRectF(6, 1, 120, 89.5);
+    QTest::newRow("portrait turned, orientation 6") << 6 << false << QSize(134, 180) << QRectF(6, 1, 67, 90);
+    QTest::newRow("landscape, orientation 3") << 3 << false << QSize(180, 134) << QRectF(6, 12, 90, 67);
+    QTest::newRow("orientation 3 with GPS") << 3 << true << QSize(180, 134) << QRectF(6, 12, 90, 67);
+  }
+
+  void workedRows() {
+    QFETCH(int, orientation);
+    QFETCH(bool, withGps);
+    QFETCH(QSize, picture);
+    QFETCH(QRectF, drawn);
+    PhotoFixtures::Options options;
+    options.size = QSize(640, 480);
+    options.orientation = orientation;
+    if (withGps)
+      options.exiftoolArguments = gps();
+    const QString name = QStringLiteral("row-%1-%2.jpg").arg(orientation).arg(withGps);
+    const QString path = make(PhotoFixtures::Type::Jpeg, name, options);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(window->loadpicturefast(path).size(), picture);
+    QCOMPARE(rowrules::pictureRect(picture), drawn);
+
+    showRows({{name, path}});
+    const PaintedRow row = paintRow(0);
+    // The picture: its top-left exactly, its far edges within the half pixel.
+    const QRect box = row.inkBox(0, 95);
+    QCOMPARE(box.topLeft(), drawn.topLeft().toPoint());
+    QVERIFY2(std::abs(box.right() + 1 - drawn.right()) <= 1, qPrintable(QString::number(box.right())));
+    QVERIFY2(std::abs(box.bottom() + 1 - drawn.bottom()) <= 1, qPrintable(QString::number(box.bottom())));
+
+    // The text: its first line sits on y 108 from x 6; the coordinate lines
+    // follow only for a photo with GPS.
+    QFont font = window->PhotoList->font();
+    font.setPixelSize(12);
+    font.setBold(false);
+    const QFontMetrics metrics(font);
+    const QRect first = row.inkBox(108 - metrics.ascent(), 108 + metrics.descent());
+    QVERIFY(!first.isNull());
+    QVERIFY2(first.left() >= 6 && first.left() <= 8, qPrintable(QString::number(first.left())));
+    QVERIFY(first.bottom() <= 108 + metrics.descent());
+    const int second = 108 + metrics.lineSpacing();
+    QCOMPARE(!row.inkBox(second - metrics.ascent() + 2, second).isNull(), withGps);
+  }
+
+  void longNameWrapsWithinTheList() {
+    const QString path = make(PhotoFixtures::Type::Jpeg, QStringLiteral("wrap.jpg"), {});
+    const QString name = QStringLiteral("IMG_20190305_150405_holiday_at_the_seaside_with_the_whole_family.jpg");
+    showRows({{name, path}});
+    const PaintedRow row = paintRow(0);
+    QFont font = window->PhotoList->font();
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int second = 108 + metrics.lineSpacing();
+    QVERIFY(!row.inkBox(second - metrics.ascent() + 2, second).isNull());
+  }
+
+  void nothingPaintedWithoutAReadablePhoto_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("vanished") << QStringLiteral("vanished");
+    QTest::newRow("blank path") << QStringLiteral("blank");
+    QTest::newRow("not an image") << QStringLiteral("text");
+  }
+
+  void nothingPaintedWithoutAReadablePhoto() {
+    QFETCH(QString, kind);
+    QString path;
+    if (kind == QLatin1String("vanished")) {
+      path = make(PhotoFixtures::Type::Jpeg, QStringLiteral("vanishing.jpg"), {});
+      showRows({{QStringLiteral("vanishing.jpg"), path}});
+      QVERIFY(paintRow(0).anyInk());
+      QVERIFY(QFile::remove(path));
+    } else if (kind == QLatin1String("blank")) {
+      showRows({{QStringLiteral("blank.jpg"), QStringLiteral("   ")}});
+    } else {
+      path = dir.filePath(QStringLiteral("notes.jpg"));
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("not a photo");
+      f.close();
+      showRows({{QStringLiteral("notes.jpg"), path}});
+    }
+    QVERIFY(!paintRow(0).anyInk());
+    // The row stays in the list.
+    QCOMPARE(window->PhotoList->RowCount(), 1);
+  }
+
+  void textColourFollowsAppearance() {
+    PhotoFixtures::Options options;
+    options.exiftoolArguments = gps();
+    const QString path = make(PhotoFixtures::Type::Jpeg, QStringLiteral("colour.jpg"), options);
+    showRows({{QStringLiteral("colour.jpg"), path}});
+
+    QApplication::setPalette(darkPalette());
+    QCoreApplication::processEvents();
+    QVERIFY(platform::Appearance::isDarkMode());
+    const PaintedRow dark = paintRow(0);
+    QVERIFY(dark.background.lightness() < 60);
+    QVERIFY2(dark.lightnessRange(96, 140).second > 220, "white text in dark mode");
+
+    QApplication::setPalette(lightPalette());
+    QCoreApplication::processEvents();
+    QVERIFY(!platform::Appearance::isDarkMode());
+    const PaintedRow light = paintRow(0);
+    QVERIFY(light.background.lightness() > 200);
+    QVERIFY2(light.lightnessRange(96, 140).first < 40, "black text in light mode");
+  }
+};
+
+TAVREL_TEST_MAIN(TestWindow1List)
+#include "tst_window1list.moc"

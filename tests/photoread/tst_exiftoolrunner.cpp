@@ -1,0 +1,197 @@
+#include "photoread/ExifToolError.h"
+#include "photoread/ExifToolRunner.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <csignal>
+
+// Each test gets a resources folder of its own; the tool in it is the real
+// exiftool or a script standing in for it.
+class TestExifToolRunner : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void missingFolderRunsNothing();
+  void folderWithoutTheFile();
+  void danglingLinkIsMissing();
+  void lookedUpAnewEachTime();
+  void pathReachesTheToolAsOneArgument_data();
+  void pathReachesTheToolAsOneArgument();
+  void outputKeptAsWritten();
+  void largeOutputDoesNotStall();
+  void toolThatCannotStartRaises();
+  void toolThatNeverEndsIsKilledAtTheBound();
+  void startDetachedRunsWithoutWaiting();
+
+private:
+  void installScript(const QByteArray &body);
+  void installRealTool();
+  QString toolFolder() const { return resources_->filePath(QStringLiteral("exiftool")); }
+  std::unique_ptr<QTemporaryDir> resources_;
+};
+
+void TestExifToolRunner::init() {
+  resources_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(resources_->isValid());
+  platform::AppPaths::setResourcesFolderOverride(resources_->path());
+  ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
+}
+
+void TestExifToolRunner::cleanup() {
+  platform::AppPaths::setResourcesFolderOverride(QString());
+  ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
+  resources_.reset();
+}
+
+void TestExifToolRunner::installScript(const QByteArray &body) {
+  QVERIFY(QDir().mkpath(toolFolder()));
+  QFile script(toolFolder() + QStringLiteral("/exiftool"));
+  QVERIFY(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\n" + body);
+  script.close();
+  QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestExifToolRunner::installRealTool() {
+  const QString real = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+  QVERIFY2(!real.isEmpty(), "exiftool is not installed");
+  QVERIFY(QDir().mkpath(toolFolder()));
+  QVERIFY(QFile::link(real, toolFolder() + QStringLiteral("/exiftool")));
+}
+
+void TestExifToolRunner::missingFolderRunsNothing() {
+  const ExifToolRunner tool;
+  QVERIFY(!tool.isPresent());
+  QCOMPARE(tool.run({QStringLiteral("-ver")}), QString());
+  QVERIFY(!tool.startDetached({QStringLiteral("-ver")}));
+}
+
+void TestExifToolRunner::folderWithoutTheFile() {
+  QVERIFY(QDir().mkpath(toolFolder()));
+  QVERIFY(QDir().mkpath(toolFolder() + QStringLiteral("/other")));
+  const ExifToolRunner tool;
+  QVERIFY(!tool.isPresent());
+  QCOMPARE(tool.run({QStringLiteral("-ver")}), QString());
+}
+
+void TestExifToolRunner::danglingLinkIsMissing() {
+  QVERIFY(QDir().mkpath(toolFolder()));
+  QVERIFY(QFile::link(resources_->filePath(QStringLiteral("nowhere")), toolFolder() + QStringLiteral("/exiftool")));
+  QVERIFY(!ExifToolRunner().isPresent());
+}
+
+void TestExifToolRunner::lookedUpAnewEachTime() {
+  const ExifToolRunner before;
+  installScript("printf 'here'\n");
+  const ExifToolRunner after;
+  QVERIFY(!before.isPresent());
+  QVERIFY(after.isPresent());
+  QCOMPARE(after.toolPath(), QFileInfo(toolFolder() + QStringLiteral("/exiftool")).absoluteFilePath());
+  QCOMPARE(after.run({}), QStringLiteral("here"));
+}
+
+void TestExifToolRunner::pathReachesTheToolAsOneArgument_data() {
+  QTest::addColumn<QString>("folderName");
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("blanks and quotes") << QStringLiteral("my photos") << QStringLiteral("it's a \"test\".jpg");
+  QTest::newRow("semicolon and shell words") << QStringLiteral("a;b") << QStringLiteral("x; rm -rf y $(id) `id`.jpg");
+  QTest::newRow("leading dash") << QStringLiteral("-dir") << QStringLiteral("-ver.jpg");
+  QTest::newRow("option-like name") << QStringLiteral("plain") << QStringLiteral("-@ list.jpg");
+  QTest::newRow("non-ASCII") << QStringLiteral("Zürich Ünïcødé") << QStringLiteral("日本 Ærø.jpg");
+}
+
+void TestExifToolRunner::pathReachesTheToolAsOneArgument() {
+  QFETCH(QString, folderName);
+  QFETCH(QString, fileName);
+  installRealTool();
+  QTemporaryDir photos;
+  const QString plain = photos.filePath(QStringLiteral("plain.jpg"));
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QVERIFY(image.save(plain, "JPG"));
+  QProcess writer;
+  writer.start(QStandardPaths::findExecutable(QStringLiteral("exiftool")),
+               {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Keywords=probe"), plain});
+  QVERIFY(writer.waitForFinished(60000));
+  QCOMPARE(writer.exitCode(), 0);
+  QVERIFY(QDir().mkpath(photos.filePath(folderName)));
+  const QString odd = photos.filePath(folderName + QLatin1Char('/') + fileName);
+  QVERIFY(QFile::rename(plain, odd));
+
+  const ExifToolRunner tool;
+  QVERIFY(tool.isPresent());
+  // The tool's bare value keeps its line break.
+  QCOMPARE(tool.run(ExifToolRunner::valueArguments(odd, QStringLiteral("-keywords"))), QStringLiteral("probe\n"));
+}
+
+void TestExifToolRunner::outputKeptAsWritten() {
+  installScript("printf ' Z\\303\\274rich\\r\\n\\tWarning \\n\\n'\n");
+  QCOMPARE(ExifToolRunner().run({}), QStringLiteral(" Zürich\r\n\tWarning \n\n"));
+  installScript("printf 'a\\377b\\n'\n");
+  QCOMPARE(ExifToolRunner().run({}), QStringLiteral("a\uFFFDb\n"));
+}
+
+void TestExifToolRunner::largeOutputDoesNotStall() {
+  // Far more than a pipe holds: a runner that only read after the exit would
+  // leave the tool blocked and hit the bound.
+  installScript("head -c 3000000 /dev/zero | tr '\\000' 'x'\nprintf 'END\\n'\n");
+  ExifToolRunner::setBoundMs(20000);
+  const QString output = ExifToolRunner().run({});
+  QCOMPARE(output.size(), 3000004);
+  QVERIFY(output.endsWith(QStringLiteral("xEND\n")));
+}
+
+void TestExifToolRunner::toolThatCannotStartRaises() {
+  QVERIFY(QDir().mkpath(toolFolder()));
+  QFile notExecutable(toolFolder() + QStringLiteral("/exiftool"));
+  QVERIFY(notExecutable.open(QIODevice::WriteOnly));
+  notExecutable.write("#!/bin/sh\necho never\n");
+  notExecutable.close();
+  QVERIFY(notExecutable.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+  const ExifToolRunner tool;
+  QVERIFY(tool.isPresent());
+  QVERIFY_THROWS_EXCEPTION(ExifToolError, tool.run({QStringLiteral("-ver")}));
+  // Callers may catch the layer's failure type.
+  QVERIFY_THROWS_EXCEPTION(platform::PlatformError, tool.run({}));
+  QVERIFY(!tool.startDetached({QStringLiteral("-ver")}));
+}
+
+void TestExifToolRunner::toolThatNeverEndsIsKilledAtTheBound() {
+  const QString pidFile = resources_->filePath(QStringLiteral("pid"));
+  installScript("echo $$ > '" + pidFile.toUtf8() + "'\nprintf 'partial'\nexec sleep 600\n");
+  ExifToolRunner::setBoundMs(500);
+  QVERIFY_THROWS_EXCEPTION(ExifToolError, ExifToolRunner().run({}));
+  QFile file(pidFile);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const pid_t pid = file.readAll().trimmed().toInt();
+  QVERIFY(pid > 0);
+  QCOMPARE(::kill(pid, 0), -1);
+  QCOMPARE(errno, ESRCH);
+}
+
+void TestExifToolRunner::startDetachedRunsWithoutWaiting() {
+  const QString argsFile = resources_->filePath(QStringLiteral("args"));
+  // The tool is still running when startDetached returns: it waits for a
+  // file that the test makes afterwards.
+  const QString go = resources_->filePath(QStringLiteral("go"));
+  installScript("while [ ! -e '" + go.toUtf8() + "' ]; do sleep 0.05; done\nprintf '%s\\n' \"$@\" > '" +
+                argsFile.toUtf8() + ".tmp'\nmv '" + argsFile.toUtf8() + ".tmp' '" + argsFile.toUtf8() + "'\n");
+  QVERIFY(ExifToolRunner().startDetached({QStringLiteral("-ver")}));
+  QVERIFY(!QFile::exists(argsFile));
+  QFile(go).open(QIODevice::WriteOnly);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argsFile), 10000);
+  QFile args(argsFile);
+  QVERIFY(args.open(QIODevice::ReadOnly));
+  QCOMPARE(args.readAll(), QByteArray("-ver\n"));
+}
+
+QTEST_GUILESS_MAIN(TestExifToolRunner)
+#include "tst_exiftoolrunner.moc"

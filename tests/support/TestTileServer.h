@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/map/MapSettings.h"
+#include "support/TestHttpServer.h"
+
+#include <QColor>
+
+// A tile server for map tests: /standard/{z}/{x}/{y}.png, /satellite/{z}/{y}/{x}
+// and /labels/{z}/{y}/{x}, each layer in a colour of its own (labels: a
+// yellow band over transparency), with caching headers and ETag revalidation.
+class TestTileServer : public TestHttpServer {
+  Q_OBJECT
+public:
+  static const QColor kStandard;
+  static const QColor kSatellite;
+  static const QColor kLabelBand;
+
+  explicit TestTileServer(QObject *parent = nullptr);
+
+  QByteArray cacheControl = "max-age=86400";
+  QByteArray etag = "\"tile-1\"";
+  bool neverAnswer = false;
+  bool drawGrid = false; // tile edges and z/x/y, for screenshots
+
+  int countUnder(const QByteArray &prefix) const;
+  int notModifiedCount() const { return notModified_; }
+  // Settings pointing every layer at this server, cached in the folder.
+  platform::MapSettings settings(const QString &cacheFolder) const;
+
+private:
+  Response answer(const Request &request);
+  int notModified_ = 0;
+};
