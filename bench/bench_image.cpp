@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -165,6 +167,29 @@ int main(int argc, char **argv) {
     if (v >= 1.0)
       validSlow << QString::fromLatin1(kind.label);
   }
+  // A header declaring 100,000 x 100,000 pixels: refused before any allocation.
+  {
+    const QString huge = QDir(folder).filePath(QStringLiteral("huge.png"));
+    QFile f(huge);
+    if (f.open(QIODevice::WriteOnly)) {
+      f.write(PhotoFixtures::pngDeclaring(100000, 100000));
+      f.close();
+      rusage before{};
+      getrusage(RUSAGE_SELF, &before);
+      bool valid = true;
+      const double ms = timeMs([&] { valid = window->isvalidpic(QFileInfo(huge)); });
+      rusage after{};
+      getrusage(RUSAGE_SELF, &after);
+      std::printf("\n100000x100000 PNG header: valid %s in %.3f ms, peak memory grew by %ld KiB\n",
+                  valid ? "true" : "false", ms, after.ru_maxrss - before.ru_maxrss);
+      QFile::remove(huge);
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("Thumbnail cache holds %.1f MiB; peak resident memory %.1f MiB\n",
+              double(platform::ThumbnailCache::shared().bytesHeld()) / 1048576.0, double(usage.ru_maxrss) / 1024.0);
+
   auto yes = [](bool b) { return b ? "met" : "NOT met"; };
   std::printf("\nTargets:\n");
   std::printf("  JPEG with EXIF thumbnail, row picture < 1 ms: %s\n", yes(jpegThumbMet));

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QtEndian>
+#include <jxl/encode.h>
+#include <jxl/encode_cxx.h>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,53 @@ QString PhotoFixtures::layout(const QImage &image) {
       result += QLatin1Char('?');
   }
   return result;
+}
+
+// libjxl's encoder, for what cjxl cannot say: an orientation in the codestream.
+bool PhotoFixtures::encodeJxl(const QString &path, const QImage &source, int orientation, const QByteArray &xmp) {
+  const QImage image = source.convertToFormat(QImage::Format_RGB888);
+  JxlEncoderPtr enc = JxlEncoderMake(nullptr);
+  JxlBasicInfo info;
+  JxlEncoderInitBasicInfo(&info);
+  info.xsize = uint32_t(image.width());
+  info.ysize = uint32_t(image.height());
+  info.bits_per_sample = 8;
+  info.num_color_channels = 3;
+  info.orientation = JxlOrientation(orientation);
+  JxlColorEncoding colour;
+  JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+  if (JxlEncoderSetBasicInfo(enc.get(), &info) != JXL_ENC_SUCCESS ||
+      JxlEncoderSetColorEncoding(enc.get(), &colour) != JXL_ENC_SUCCESS)
+    return false;
+  if (!xmp.isEmpty() && (JxlEncoderUseBoxes(enc.get()) != JXL_ENC_SUCCESS ||
+                         JxlEncoderAddBox(enc.get(), "xml ", reinterpret_cast<const uint8_t *>(xmp.constData()),
+                                          size_t(xmp.size()), JXL_TRUE) != JXL_ENC_SUCCESS))
+    return false;
+  if (!xmp.isEmpty())
+    JxlEncoderCloseBoxes(enc.get());
+  JxlEncoderFrameSettings *settings = JxlEncoderFrameSettingsCreate(enc.get(), nullptr);
+  const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < image.height(); ++y)
+    pixels.insert(pixels.end(), image.constScanLine(y), image.constScanLine(y) + image.width() * 3);
+  if (JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()) != JXL_ENC_SUCCESS)
+    return false;
+  JxlEncoderCloseInput(enc.get());
+  std::vector<uint8_t> out(1 << 16);
+  uint8_t *next = out.data();
+  size_t avail = out.size();
+  JxlEncoderStatus status;
+  while ((status = JxlEncoderProcessOutput(enc.get(), &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
+    const size_t used = size_t(next - out.data());
+    out.resize(out.size() * 2);
+    next = out.data() + used;
+    avail = out.size() - used;
+  }
+  if (status != JXL_ENC_SUCCESS)
+    return false;
+  QFile f(path);
+  const qint64 size = qint64(next - out.data());
+  return f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<const char *>(out.data()), size) == size;
 }
 
 bool PhotoFixtures::run(const QString &program, const QStringList &arguments, QString *output) {
@@ -159,6 +209,14 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
     return path;
   }
   case Type::JpegXl: {
+    if (options.codestreamOrientation) {
+      const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
+      if (!encodeJxl(path, image, options.orientation > 0 ? options.orientation : 1, options.jxlXmp)) {
+        error_ = QStringLiteral("libjxl cannot write ") + path;
+        return {};
+      }
+      return exiftool(path, options, false) ? path : QString();
+    }
     const QString source = fileName + QStringLiteral(".source.png");
     const QString sourcePath = writeSource(source, options, "PNG");
     if (sourcePath.isEmpty())

@@ -14,12 +14,14 @@ public:
 
   struct Options {
     QSize size = QSize(640, 480);
-    int orientation = 0;           // 0: no orientation tag
-    QSize exifThumbnail;           // JPEG: an EXIF thumbnail of this size; empty: none
-    int heifThumbnail = 0;         // HEIC/AVIF: heif-enc -t bound; 0: none
-    int dngPreview = 256;          // DNG: the JPEG preview's longest side; 0: none
-    QStringList exiftoolArguments; // more tags, e.g. "-GPSLatitude=33.5"
-    QImage content;                // when set, used in place of the pattern (size ignored)
+    int orientation = 0;                // 0: no orientation tag
+    QSize exifThumbnail;                // JPEG: an EXIF thumbnail of this size; empty: none
+    int heifThumbnail = 0;              // HEIC/AVIF: heif-enc -t bound; 0: none
+    int dngPreview = 256;               // DNG: the JPEG preview's longest side; 0: none
+    QStringList exiftoolArguments;      // more tags, e.g. "-GPSLatitude=33.5"
+    QImage content;                     // when set, used in place of the pattern (size ignored)
+    bool codestreamOrientation = false; // JPEG XL: made by libjxl, orientation in the codestream, no EXIF
+    QByteArray jxlXmp;                  // with codestreamOrientation: an XMP packet in a Brotli-compressed "xml " box
   };
 
   explicit PhotoFixtures(const QString &folder) : folder_(folder) {}
@@ -47,6 +49,7 @@ public:
 private:
   QString writeSource(const QString &fileName, const Options &options, const char *format);
   bool exiftool(const QString &path, const Options &options, bool orientationToo);
+  static bool encodeJxl(const QString &path, const QImage &image, int orientation, const QByteArray &xmp);
 
   QString folder_;
   QString error_;

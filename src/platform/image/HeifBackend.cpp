@@ -1,6 +1,7 @@
 #include "platform/image/HeifBackend.h"
 
 #include "platform/PlatformError.h"
+#include "platform/image/HeifTransforms.h"
 #include "platform/image/ImageLimits.h"
 #include "platform/image/MappedFile.h"
 
@@ -48,7 +49,7 @@ QByteArray metadataBlock(heif_image_handle *handle, heif_item_id id) {
 
 } // namespace
 
-HeifBackend::HeifBackend(const MappedFile &file) {
+HeifBackend::HeifBackend(const MappedFile &file) : file_(file) {
   context_ = heif_context_alloc();
   if (!context_)
     throw PlatformError("libheif cannot start");
@@ -94,6 +95,9 @@ std::optional<ImageProperties> HeifBackend::properties() {
       break;
   }
   metadata.fillProperties(p);
+  // Without an EXIF orientation, the container's own turn and mirror say it.
+  if (!p.orientation)
+    p.orientation = HeifTransforms::orientation(file_.data(), file_.size());
   return p;
 }
 
@@ -103,19 +107,28 @@ QImage HeifBackend::decodeHandle(heif_image_handle *handle) const {
                                                                                     heif_decoding_options_free);
   options->ignore_transformations = 1;
   options->convert_hdr_to_8bit = 1;
+  // Four bytes a pixel: Qt scales RGBX directly, without a converted copy.
   const bool alpha = heif_image_handle_has_alpha_channel(handle);
   heif_image *image = nullptr;
-  check(heif_decode_image(handle, &image, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()),
+  check(heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get()),
         "The image cannot be decoded");
-  std::unique_ptr<heif_image, void (*)(const heif_image *)> hold(image, heif_image_release);
   int stride = 0;
-  const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
   const int w = heif_image_get_width(image, heif_channel_interleaved);
   const int h = heif_image_get_height(image, heif_channel_interleaved);
-  if (!plane || w <= 0 || h <= 0)
+  if (!plane || w <= 0 || h <= 0) {
+    heif_image_release(image);
     throw PlatformError("The image cannot be decoded");
-  return QImage(plane, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888).copy();
+  }
+  // The picture keeps libheif's pixels and releases them with itself.
+  QImage picture(
+      plane, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888,
+      [](void *img) { heif_image_release(static_cast<heif_image *>(img)); }, image);
+  if (picture.isNull()) {
+    heif_image_release(image);
+    throw PlatformError("The image cannot be decoded");
+  }
+  return picture;
 }
 
 QImage HeifBackend::embeddedThumbnail(int) {

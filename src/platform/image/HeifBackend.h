@@ -26,6 +26,7 @@ public:
 private:
   QImage decodeHandle(heif_image_handle *handle) const;
 
+  const MappedFile &file_;
   heif_context *context_ = nullptr;
   heif_image_handle *primary_ = nullptr;
   QSize size_;

@@ -107,9 +107,8 @@ void ImageSource::checkIndex(int index) const {
 std::optional<ImageProperties> ImageSource::propertiesAtIndex(int index) const {
   checkIndex(index);
   if (!propertiesRead_) {
-    auto *self = const_cast<ImageSource *>(this);
-    self->properties_ = guarded([&] { return backend_->properties(); });
-    self->propertiesRead_ = true;
+    properties_ = guarded([&] { return backend_->properties(); });
+    propertiesRead_ = true;
   }
   return properties_;
 }

@@ -57,10 +57,11 @@ public:
   // Properties of image `index`; nullopt when the image has none.
   std::optional<ImageProperties> propertiesAtIndex(int index) const;
   // Without options: the embedded thumbnail or preview, or a null image when
-  // the file holds none (nothing is decoded). With a maximum size and
-  // createFromImageIfAbsent: the embedded one scaled down to that size when
-  // larger, otherwise one made from the full image.
+  // the file holds none (the image itself is not decoded). With a maximum
+  // size and createFromImageIfAbsent: the embedded one scaled down to that
+  // size when larger, otherwise one made from the full image at that size.
   QImage createThumbnailAtIndex(int index, const ThumbnailOptions &options);
+  // The whole image; for camera raw files a half-size decode.
   QImage createImageAtIndex(int index);
 
   // The image file types this source opens, by what the content shows.
@@ -73,8 +74,8 @@ private:
   std::unique_ptr<MappedFile> file_; // outlives the backend that reads it
   std::unique_ptr<ImageSourceBackend> backend_;
   Kind kind_ = Kind::Jpeg;
-  bool propertiesRead_ = false;
-  std::optional<ImageProperties> properties_;
+  mutable bool propertiesRead_ = false; // read once per source
+  mutable std::optional<ImageProperties> properties_;
 };
 
 } // namespace platform

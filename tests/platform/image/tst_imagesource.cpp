@@ -107,6 +107,8 @@ private Q_SLOTS:
     QVERIFY(!full.isNull());
     QVERIFY(full.width() >= 320);
     QCOMPARE(PhotoFixtures::layout(full), QStringLiteral("RGBW"));
+    if (full.format() == QImage::Format_RGBX8888)
+      QCOMPARE(int(full.constBits()[3]), 255); // opaque as the format promises
   }
 
   // Pixels come as stored; only the property tells the turn.
@@ -140,6 +142,50 @@ private Q_SLOTS:
     QCOMPARE(PhotoFixtures::layout(source.createImageAtIndex(0)), QStringLiteral("RGBW"));
   }
 
+  // Stored in the JPEG XL codestream: the property, pixels still as stored.
+  void jxlCodestreamOrientation_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("6") << 6;
+    QTest::newRow("8") << 8;
+    QTest::newRow("3") << 3;
+  }
+  void jxlCodestreamOrientation() {
+    QFETCH(int, orientation);
+    PhotoFixtures::Options o;
+    o.orientation = orientation;
+    o.codestreamOrientation = true;
+    const QString path = make(Type::JpegXl, QStringLiteral("cs%1.jxl").arg(orientation), o);
+    QVERIFY(!path.isEmpty());
+    ImageSource source(path);
+    const auto p = source.propertiesAtIndex(0);
+    QVERIFY(p && !p->exif);
+    QCOMPARE(p->orientation, std::optional<int>(orientation));
+    QCOMPARE(QSize(p->pixelWidth, p->pixelHeight), QSize(640, 480));
+    const QImage image = source.createImageAtIndex(0);
+    QCOMPARE(image.size(), QSize(640, 480));
+    QCOMPARE(PhotoFixtures::layout(image), QStringLiteral("RGBW"));
+  }
+
+  void jxlCompressedXmpBox() {
+    PhotoFixtures::Options o;
+    o.codestreamOrientation = true;
+    o.jxlXmp = QByteArrayLiteral(
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSLatitude='12,15.0S' "
+        "exif:GPSLongitude='45,30.0W'/></rdf:RDF></x:xmpmeta>");
+    const QString path = make(Type::JpegXl, QStringLiteral("brob.jxl"), o);
+    QVERIFY(!path.isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("brob")); // the box is compressed indeed
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(p->gps->latitude, std::optional<double>(12.25));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
+    QCOMPARE(p->gps->longitude, std::optional<double>(45.5));
+    QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
+  }
+
   void metadata_data() {
     QTest::addColumn<Type>("type");
     QTest::newRow("jpeg") << Type::Jpeg;
@@ -158,7 +204,7 @@ private Q_SLOTS:
                            QStringLiteral("-GPSLongitude=151.25"),
                            QStringLiteral("-GPSLongitudeRef=E"),
                            QStringLiteral("-UserComment=Harbour at dusk  "),
-                           QStringLiteral("-DateTimeDigitized=2019:03:05 15:04:05")};
+                           QStringLiteral("-EXIF:CreateDate=2019:03:05 15:04:05")};
     const QString path = make(type, QStringLiteral("meta%1").arg(int(type)), o);
     QVERIFY(!path.isEmpty());
     const auto p = ImageSource(path).propertiesAtIndex(0);
@@ -189,6 +235,48 @@ private Q_SLOTS:
     QVERIFY(p && p->gps);
     QCOMPARE(p->orientation, std::optional<int>(8));
     QCOMPARE(p->gps->latitude, std::optional<double>(1.5));
+  }
+
+  // exiftool writing into the HEIF, JPEG XL or DNG itself, EXIF and XMP.
+  void metadataWrittenIntoTheFile_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<bool>("xmpOnly");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("heic exif") << Type::Heic << false << QStringList();
+    QTest::newRow("avif exif") << Type::Avif << false << QStringList();
+    QTest::newRow("heic xmp only") << Type::Heic << true << QStringList();
+    QTest::newRow("jpeg xmp only") << Type::Jpeg << true << QStringList();
+    QTest::newRow("jpeg xl xmp only") << Type::JpegXl << true << QStringList();
+    QTest::newRow("dng exif") << Type::Dng << false << QStringList();
+  }
+  void metadataWrittenIntoTheFile() {
+    QFETCH(Type, type);
+    QFETCH(bool, xmpOnly);
+    QFETCH(QStringList, options);
+    const QString path = make(type, QStringLiteral("into%1%2%3").arg(int(type)).arg(xmpOnly).arg(options.size()));
+    QVERIFY(!path.isEmpty());
+    // XMP keeps the reference in the value's sign; EXIF names 0x9004 CreateDate.
+    QStringList args{QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-overwrite_original")};
+    args << options;
+    if (xmpOnly)
+      args << QStringLiteral("-XMP-exif:GPSLatitude=-12.25") << QStringLiteral("-XMP-exif:GPSLongitude=-45.5")
+           << QStringLiteral("-XMP-exif:UserComment=written later")
+           << QStringLiteral("-XMP-exif:DateTimeDigitized=2021:07:08 09:10:11");
+    else
+      args << QStringLiteral("-EXIF:GPSLatitude=12.25") << QStringLiteral("-EXIF:GPSLatitudeRef=S")
+           << QStringLiteral("-EXIF:GPSLongitude=45.5") << QStringLiteral("-EXIF:GPSLongitudeRef=W")
+           << QStringLiteral("-EXIF:UserComment=written later")
+           << QStringLiteral("-EXIF:CreateDate=2021:07:08 09:10:11");
+    QString out;
+    QVERIFY2(PhotoFixtures::run(QStringLiteral("exiftool"), args << path, &out), qPrintable(out));
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps && p->exif);
+    QCOMPARE(p->gps->latitude, std::optional<double>(12.25));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
+    QCOMPARE(p->gps->longitude, std::optional<double>(45.5));
+    QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
+    QCOMPARE(p->exif->userComment, std::optional<QString>(QStringLiteral("written later")));
+    QCOMPARE(p->exif->dateTimeDigitized, std::optional<QString>(QStringLiteral("2021:07:08 09:10:11")));
   }
 
   void partsAbsentOnTheirOwn() {
@@ -281,6 +369,41 @@ private Q_SLOTS:
     QVERIFY(cache.find({1, 40, 1000, 1, 144}).size() == QSize(144, 144)); // the latest stays
     QVERIFY(cache.find({1, 1, 1000, 1, 144}).isNull());
     QVERIFY(cache.find({1, 40, 1000, 2, 144}).isNull()); // another time: another file
+  }
+
+  // Damaged bytes anywhere: every call either answers or fails with our error.
+  void damagedFilesNeverCrash_data() { addTypes(); }
+  void damagedFilesNeverCrash() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    QFETCH(bool, embedded);
+    const QString whole = make(type, QStringLiteral("intact-") + name, optionsFor(type, embedded));
+    QVERIFY(!whole.isEmpty());
+    QFile f(whole);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QRandomGenerator rng(quint32(qHash(name)));
+    int opened = 0;
+    for (int variant = 0; variant < 24; ++variant) {
+      QByteArray damaged = bytes;
+      // Half the variants hit the first kilobyte, where the headers are.
+      const int span = variant % 2 == 0 ? qMin<int>(1024, int(damaged.size())) : int(damaged.size());
+      for (int k = 0; k < 1 + variant % 8; ++k)
+        damaged[rng.bounded(span)] = char(rng.bounded(256));
+      const QString path = dir.filePath(QStringLiteral("damaged-%1-").arg(variant) + name);
+      QVERIFY(writeFile(path, damaged));
+      try {
+        ImageSource source(path);
+        ++opened;
+        source.propertiesAtIndex(0);
+        source.createThumbnailAtIndex(0, {});
+        source.createThumbnailAtIndex(0, {144, true});
+        source.createImageAtIndex(0);
+      } catch (const PlatformError &) {
+      }
+      QFile::remove(path);
+    }
+    qInfo().noquote() << name << opened << "of 24 damaged copies opened";
   }
 
   // Each type cut in half opens and shows what it holds, or fails cleanly.
