@@ -123,8 +123,6 @@ public:
 
   // Enables centermap and openmapbtn exactly when both coordinates are shown.
   void applyMapButtonRule();
-  // Empties the fields cleared at the start of a selection or a step.
-  void clearSelectionFields();
   // Loads row `row` into the panel, or reports and removes it.
   void loadSelectedRow(int row, bool fromStep);
 

@@ -10,8 +10,8 @@
 #include "platform/widgets/ListBox.h"
 
 #include <QAction>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTextEdit>
 

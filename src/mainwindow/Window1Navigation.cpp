@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QTextEdit>
-#include <QToolButton>
 
 namespace {
 
@@ -29,17 +27,6 @@ void removeRow(Window1 &window, int row) {
 }
 
 } // namespace
-
-void Window1::clearSelectionFields() {
-  DateTakenOn->setText(QString());
-  thefilename->setText(QString());
-  gpsaddress->setText(QString());
-  gpscountry->setText(QString());
-  gpslatitude->setText(QString());
-  gpslongitude->setText(QString());
-  gpsplace->setText(QString());
-  picnote->setPlainText(QString());
-}
 
 void Window1::loadSelectedRow(int row, bool fromStep) {
   if (!QFileInfo::exists(PhotoList->CellTextAt(row, 2))) {
@@ -64,7 +51,8 @@ void Window1::loadSelectedRow(int row, bool fromStep) {
 
 void Window1::PhotoList_SelectionChanged() {
   if (!geocoding(*this)) {
-    clearSelectionFields();
+    // The same fields, in the same order, as clearing the details.
+    cleardetails(true);
     const int rows = PhotoList->RowCount();
     if (rows > 0) {
       const int r = PhotoList->SelectedRowIndex();
@@ -82,7 +70,7 @@ void Window1::PhotoList_SelectionChanged() {
 void Window1::nactype_Pressed(int segmentIndex) {
   if (geocoding(*this))
     return;
-  clearSelectionFields();
+  cleardetails(true);
   const int rows = PhotoList->RowCount();
   if (rows == 0)
     return;
