@@ -344,9 +344,11 @@ private Q_SLOTS:
                       panel->directory().absolutePath();
           panel->reject();
         } else {
+          // Cancelled: which folder a real dialog returns on accept depends on
+          // its view's asynchronous loading, so the walk below gets its folder
+          // from the seam.
           seen << QStringLiteral("folder ") + panel->directory().absolutePath();
-          panel->selectFile(dir.path());
-          static_cast<QDialog *>(panel)->accept();
+          panel->reject();
         }
       } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         QStringList captions;
@@ -367,6 +369,8 @@ private Q_SLOTS:
     };
     QTimer::singleShot(20, answerNext);
     window->loadfiles();
+    window->Loadfolders();
+    answerFolderDialog(dir.path());
     window->Loadfolders();
     answerPanel({});
     answerFolderDialog(QString());
