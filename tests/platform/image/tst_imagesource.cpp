@@ -350,6 +350,9 @@ private Q_SLOTS:
     const QImage first = ImageSource(path).createThumbnailAtIndex(0, {144, true});
     QVERIFY(cache.bytesHeld() > 0);
     QCOMPARE(ImageSource(path).createThumbnailAtIndex(0, {144, true}), first);
+    // What was made from the image is no embedded thumbnail.
+    QVERIFY(ImageSource(path).createThumbnailAtIndex(0, {}).isNull());
+    QVERIFY(ImageSource(path).createThumbnailAtIndex(0, {144, false}).isNull());
 
     // Same size, new content and time: decoded again.
     QTest::qWait(20);
