@@ -1,5 +1,6 @@
 #include "mainwindow/Window1.h"
 #include "platform/PlatformError.h"
+#include "platform/image/ImageSource.h"
 #include "platform/image/ThumbnailCache.h"
 #include "platform/widgets/ImageViewer.h"
 #include "platform/widgets/ListBox.h"
@@ -103,30 +104,72 @@ private Q_SLOTS:
     QCOMPARE(PhotoFixtures::layout(shown), layout);
   }
 
-  // Raw types other than DNG: a DNG under each name, since the content and
-  // not the name decides; each takes a thumbnail for its preview.
+  // Raw types other than DNG: where LibRaw takes a TIFF-structured file of
+  // that maker for its own, a stand-in of that camera; otherwise a DNG under
+  // the type's name, since the content and not the name decides. Each takes a
+  // thumbnail for its preview.
   void rawNames_data() {
     QTest::addColumn<QString>("extension");
-    for (const char *ext :
-         {"cr2", "CR3", "nef", "nrw", "orf", "sr2", "arw", "pef", "3fr", "mef", "raf", "rw2", "srw", "mrw"})
-      QTest::newRow(ext) << QString::fromLatin1(ext);
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("cr2 Canon") << "cr2"
+                               << "Canon"
+                               << "Canon EOS 5D";
+    QTest::newRow("nef Nikon") << "nef"
+                               << "NIKON CORPORATION"
+                               << "NIKON D700";
+    QTest::newRow("nrw Nikon") << "nrw"
+                               << "NIKON"
+                               << "COOLPIX P7000";
+    QTest::newRow("arw Sony") << "arw"
+                              << "SONY"
+                              << "DSLR-A100";
+    QTest::newRow("sr2 Sony") << "SR2"
+                              << "SONY"
+                              << "DSC-R1";
+    QTest::newRow("pef Pentax") << "pef"
+                                << "PENTAX"
+                                << "PENTAX K-5";
+    QTest::newRow("mef Mamiya") << "mef"
+                                << "Mamiya"
+                                << "Mamiya ZD";
+    QTest::newRow("srw Samsung") << "srw"
+                                 << "SAMSUNG"
+                                 << "NX100";
+    for (const char *ext : {"CR3", "orf", "raf", "rw2", "mrw", "3fr"})
+      QTest::newRow(ext) << QString::fromLatin1(ext) << QString() << QString();
   }
   void rawNames() {
     QFETCH(QString, extension);
-    if (dngPath.isEmpty()) {
-      PhotoFixtures::Options o;
-      o.orientation = 6;
-      dngPath = make(Type::Dng, QStringLiteral("standin.dng"), o);
-    }
-    QVERIFY(!dngPath.isEmpty());
-    const QString path = dir.filePath(QStringLiteral("raw.") + extension);
-    QFile::remove(path);
-    QVERIFY(QFile::copy(dngPath, path));
-    QVERIFY(window->isvalidpic(QFileInfo(path)));
-    QCOMPARE(window->loadpicturefast(path).size(), QSize(134, 180));
-    const QImage shown = window->loadpicturepreview(path);
+    QFETCH(QString, camera);
+    QFETCH(QString, model);
+    PhotoFixtures::Options o;
+    o.orientation = 6;
+    o.cameraMake = camera;
+    o.cameraModel = model;
+    const QString path = camera.isEmpty() && !dngPath.isEmpty()
+                             ? dngPath
+                             : make(Type::Dng, QStringLiteral("standin-%1.dng").arg(extension), o);
+    if (camera.isEmpty())
+      dngPath = path;
+    QVERIFY(!path.isEmpty());
+    const QString named = dir.filePath(QStringLiteral("raw.") + extension);
+    QFile::remove(named);
+    QVERIFY(QFile::copy(path, named));
+    QVERIFY(window->isvalidpic(QFileInfo(named)));
+    QCOMPARE(window->loadpicturefast(named).size(), QSize(134, 180));
+    const QImage shown = window->loadpicturepreview(named);
     QCOMPARE(shown.size(), QSize(192, 256));
     QCOMPARE(PhotoFixtures::layout(shown), QStringLiteral("BRWG"));
+    if (!camera.isEmpty()) {
+      // No DNG left in it: LibRaw decodes it through that maker's path.
+      QString version;
+      QVERIFY(PhotoFixtures::run(QStringLiteral("exiftool"),
+                                 {QStringLiteral("-s3"), QStringLiteral("-DNGVersion"), named}, &version));
+      QCOMPARE(version.trimmed(), QString());
+      const QImage full = platform::ImageSource(named).createImageAtIndex(0);
+      QVERIFY(qAbs(full.width() - 320) <= 4 && qAbs(full.height() - 240) <= 4);
+    }
   }
 
   void previewBoundedByPaneWidth() {

@@ -238,6 +238,18 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
       error_ = QStringLiteral("cannot write ") + path;
       return {};
     }
+    if (!options.cameraMake.isEmpty()) {
+      Options camera = options;
+      camera.exiftoolArguments = {QStringLiteral("-DNGVersion="),
+                                  QStringLiteral("-DNGBackwardVersion="),
+                                  QStringLiteral("-UniqueCameraModel="),
+                                  QStringLiteral("-ColorMatrix1="),
+                                  QStringLiteral("-AsShotNeutral="),
+                                  QStringLiteral("-Make=") + options.cameraMake,
+                                  QStringLiteral("-Model=") + options.cameraModel};
+      camera.exiftoolArguments << options.exiftoolArguments;
+      return exiftool(path, camera, false) ? path : QString();
+    }
     if (!exiftool(path, options, false))
       return {};
     return path;

@@ -22,6 +22,10 @@ public:
     QImage content;                     // when set, used in place of the pattern (size ignored)
     bool codestreamOrientation = false; // JPEG XL: made by libjxl, orientation in the codestream, no EXIF
     QByteArray jxlXmp;                  // with codestreamOrientation: an XMP packet in a Brotli-compressed "xml " box
+    // DNG: without its DNG tags and with this camera, a stand-in for that
+    // maker's TIFF-structured raw files that LibRaw takes as its own.
+    QString cameraMake;
+    QString cameraModel;
   };
 
   explicit PhotoFixtures(const QString &folder) : folder_(folder) {}

@@ -279,6 +279,17 @@ private Q_SLOTS:
     QCOMPARE(p->exif->dateTimeDigitized, std::optional<QString>(QStringLiteral("2021:07:08 09:10:11")));
   }
 
+  // exiftool stores text beyond ASCII as UCS-2 behind a "UNICODE" prefix.
+  void unicodeUserComment() {
+    PhotoFixtures::Options o;
+    o.exiftoolArguments = {QString::fromUtf8("-UserComment=Café über Tōkyō")};
+    const QString path = make(Type::Jpeg, QStringLiteral("unicode.jpg"), o);
+    QVERIFY(!path.isEmpty());
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->exif);
+    QCOMPARE(p->exif->userComment, std::optional<QString>(QString::fromUtf8("Café über Tōkyō")));
+  }
+
   void partsAbsentOnTheirOwn() {
     PhotoFixtures::Options o;
     o.exiftoolArguments = {QStringLiteral("-GPSLatitude=10"), QStringLiteral("-GPSLongitude=20"),
@@ -350,6 +361,9 @@ private Q_SLOTS:
     const QImage first = ImageSource(path).createThumbnailAtIndex(0, {144, true});
     QVERIFY(cache.bytesHeld() > 0);
     QCOMPARE(ImageSource(path).createThumbnailAtIndex(0, {144, true}), first);
+    // What was made from the image is no embedded thumbnail.
+    QVERIFY(ImageSource(path).createThumbnailAtIndex(0, {}).isNull());
+    QVERIFY(ImageSource(path).createThumbnailAtIndex(0, {144, false}).isNull());
 
     // Same size, new content and time: decoded again.
     QTest::qWait(20);
