@@ -99,8 +99,9 @@ void MainMenu::Untitled1() {
   const struct {
     const char *name, *text, *shortcut;
   } items[] = {
-      {"EditUndo", "&Undo", "Cmd+Z"},   {"EditSeparator1", "-", ""},      {"EditCut", "Cu&t", "Cmd+X"},
-      {"EditCopy", "&Copy", "Cmd+C"},   {"EditPaste", "&Paste", "Cmd+V"}, {"EditClear", "&Delete", ""},
+      {"EditUndo", "&Undo", "Cmd+Z"},   {"EditSeparator1", "-", ""},
+      {"EditCut", "Cu&t", "Cmd+X"},     {"EditCopy", "&Copy", "Cmd+C"},
+      {"EditPaste", "&Paste", "Cmd+V"}, {"EditClear", "&Delete", ""},
       {"EditSeparator2", "-", ""},      {"EditSelectAll", "Select &All", "Cmd+A"},
   };
   for (const auto &i : items) {

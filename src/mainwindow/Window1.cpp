@@ -113,8 +113,7 @@ struct Builder {
   Window1 *window;
   std::vector<TabEntry> tabs;
 
-  template <typename T>
-  T *make(T *&member, const char *name, QWidget *parent, QRect rect, unsigned locks, int tab) {
+  template <typename T> T *make(T *&member, const char *name, QWidget *parent, QRect rect, unsigned locks, int tab) {
     member = new T(parent ? parent : window->content);
     member->setObjectName(QString::fromLatin1(name));
     window->anchors->add(member, rect, locks);

@@ -1,5 +1,5 @@
-#include "app/App.h"
 #include "BuildSettings.h"
+#include "app/App.h"
 #include "app/MainMenu.h"
 #include "mainwindow/Window1.h"
 #include "support/TestMain.h"
@@ -60,8 +60,8 @@ private Q_SLOTS:
         {"EditMenu", "EditSelectAll", "Select &All", "Ctrl+A"},
     };
     for (const auto &r : rows)
-      QTest::newRow(r.name) << QString::fromLatin1(r.menu) << QString::fromLatin1(r.name)
-                            << QString::fromLatin1(r.text) << QKeySequence(QString::fromLatin1(r.shortcut));
+      QTest::newRow(r.name) << QString::fromLatin1(r.menu) << QString::fromLatin1(r.name) << QString::fromLatin1(r.text)
+                            << QKeySequence(QString::fromLatin1(r.shortcut));
   }
 
   void items() {

@@ -1,7 +1,7 @@
 #include "mainwindow/Window1.h"
+#include "platform/map/MapView.h"
 #include "platform/widgets/ImageViewer.h"
 #include "platform/widgets/ListBox.h"
-#include "platform/map/MapView.h"
 #include "platform/widgets/SegmentedButton.h"
 #include "support/TestMain.h"
 
@@ -55,8 +55,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
 
     auto row = [](const char *name, const char *cls, const char *in, QRect design, QRect resized, const char *text) {
-      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << QString::fromLatin1(in)
-                          << design << resized << QString::fromUtf8(text);
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << QString::fromLatin1(in) << design
+                          << resized << QString::fromUtf8(text);
     };
     row("GroupBox1", "QGroupBox", "", {302, 316, 496, 301}, {302, 316, 796, 453}, "");
     row("Label15", "QLabel", "GroupBox1", {310, 317, 100, 20}, {310, 317, 100, 20}, "Map View");
@@ -200,7 +200,8 @@ private Q_SLOTS:
     QCOMPARE(list->SelectedRowIndex(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
     QCOMPARE(list->SelectedRowIndex(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(list->model()->index(1, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(list->model()->index(1, 0)).center());
     QCOMPARE(list->SelectedRowIndex(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     QCOMPARE(list->SelectedRowIndex(), 0);

@@ -19,7 +19,7 @@ class TestHttpServer : public QObject {
 public:
   struct Request {
     QByteArray method;
-    QByteArray path; // with query
+    QByteArray path;                      // with query
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
   };

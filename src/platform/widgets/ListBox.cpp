@@ -131,8 +131,7 @@ void ListBox::setRowSelectedAt(int row, bool selected) {
   if (selected) {
     selectRow(row);
   } else {
-    selectionModel()->select(model()->index(row, 0),
-                             QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    selectionModel()->select(model()->index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
   }
 }
 
