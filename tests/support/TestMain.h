@@ -2,14 +2,16 @@
 
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
+#include "platform/image/ImageLibraries.h"
 
 #include <QTest>
 
 // A test main with the real application object, as the program starts it:
-// file types first, then App with its menu handlers.
+// file types and the image libraries first, then App with its menu handlers.
 #define TAVREL_TEST_MAIN(TestObject)                                                                                   \
   int main(int argc, char *argv[]) {                                                                                   \
     FileTypes1::_Initialize();                                                                                         \
+    platform::ImageLibraries::initialize();                                                                            \
     App app(argc, argv);                                                                                               \
     app.setAttribute(Qt::AA_Use96Dpi, true);                                                                           \
     app._ApplicationAddMenuHandlers();                                                                                 \
