@@ -3,7 +3,7 @@
 #include "platform/PlatformError.h"
 #include "platform/image/HeifTransforms.h"
 #include "platform/image/ImageLimits.h"
-#include "platform/image/MappedFile.h"
+#include "platform/image/FileContents.h"
 
 #include <QByteArray>
 #include <libheif/heif.h>
@@ -49,7 +49,7 @@ QByteArray metadataBlock(heif_image_handle *handle, heif_item_id id) {
 
 } // namespace
 
-HeifBackend::HeifBackend(const MappedFile &file) : file_(file) {
+HeifBackend::HeifBackend(const FileContents &file) : file_(file) {
   context_ = heif_context_alloc();
   if (!context_)
     throw PlatformError("libheif cannot start");

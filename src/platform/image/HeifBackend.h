@@ -8,14 +8,14 @@ struct heif_image_handle;
 
 namespace platform {
 
-class MappedFile;
+class FileContents;
 
 // HEIC and AVIF through libheif. The container's rotation and mirroring are
 // ignored: pixels come as stored, and the orientation property says how to
 // turn them. EXIF and XMP come from the file's metadata blocks.
 class HeifBackend : public ImageSourceBackend {
 public:
-  explicit HeifBackend(const MappedFile &file);
+  explicit HeifBackend(const FileContents &file);
   ~HeifBackend() override;
 
   QSize pixelSize() const override { return size_; }
@@ -26,7 +26,7 @@ public:
 private:
   QImage decodeHandle(heif_image_handle *handle) const;
 
-  const MappedFile &file_;
+  const FileContents &file_;
   heif_context *context_ = nullptr;
   heif_image_handle *primary_ = nullptr;
   QSize size_;

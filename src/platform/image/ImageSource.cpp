@@ -4,7 +4,7 @@
 #include "platform/image/ImageLibraries.h"
 #include "platform/image/ImageSourceBackend.h"
 #include "platform/image/JxlBackend.h"
-#include "platform/image/MappedFile.h"
+#include "platform/image/FileContents.h"
 #include "platform/image/QtImageBackend.h"
 #include "platform/image/RawBackend.h"
 #include "platform/image/ThumbnailCache.h"
@@ -66,7 +66,7 @@ template <typename F> auto guarded(F &&f) {
 ImageSource::ImageSource(const QString &path) {
   ImageLibraries::initialize();
   guarded([&] {
-    file_ = std::make_unique<MappedFile>(path);
+    file_ = std::make_unique<FileContents>(path);
     kind_ = sniff(file_->data(), file_->size());
     switch (kind_) {
     case Kind::Jpeg:

@@ -38,7 +38,7 @@ struct ThumbnailOptions {
 };
 
 class ImageSourceBackend;
-class MappedFile;
+class FileContents;
 
 // One opened image file. Pixels always come as stored, never turned by the
 // orientation. Every failure is a PlatformError. Only image 0 exists.
@@ -71,7 +71,7 @@ public:
 private:
   void checkIndex(int index) const;
 
-  std::unique_ptr<MappedFile> file_; // outlives the backend that reads it
+  std::unique_ptr<FileContents> file_; // outlives the backend that reads it
   std::unique_ptr<ImageSourceBackend> backend_;
   Kind kind_ = Kind::Jpeg;
   mutable bool propertiesRead_ = false; // read once per source

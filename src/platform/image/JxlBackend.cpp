@@ -2,7 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/image/ImageLimits.h"
-#include "platform/image/MappedFile.h"
+#include "platform/image/FileContents.h"
 #include "platform/image/MetadataReader.h"
 
 #include <QByteArray>
@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-JxlDecoderPtr decoderFor(const MappedFile &file, int events) {
+JxlDecoderPtr decoderFor(const FileContents &file, int events) {
   JxlDecoderPtr dec = JxlDecoderMake(nullptr);
   if (!dec || JxlDecoderSubscribeEvents(dec.get(), events) != JXL_DEC_SUCCESS ||
       JxlDecoderSetKeepOrientation(dec.get(), JXL_TRUE) != JXL_DEC_SUCCESS ||
@@ -28,7 +28,7 @@ JxlDecoderPtr decoderFor(const MappedFile &file, int events) {
 
 } // namespace
 
-JxlBackend::JxlBackend(const MappedFile &file) : file_(file) {
+JxlBackend::JxlBackend(const FileContents &file) : file_(file) {
   const JxlSignature sig = JxlSignatureCheck(file.data(), file.size());
   if (sig != JXL_SIG_CODESTREAM && sig != JXL_SIG_CONTAINER)
     throw PlatformError("Not a JPEG XL image");

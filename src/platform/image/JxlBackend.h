@@ -4,13 +4,13 @@
 
 namespace platform {
 
-class MappedFile;
+class FileContents;
 
 // JPEG XL through libjxl, pixels in their stored orientation. EXIF and XMP
 // come from the Exif and "xml " boxes, decompressed when Brotli-packed.
 class JxlBackend : public ImageSourceBackend {
 public:
-  explicit JxlBackend(const MappedFile &file);
+  explicit JxlBackend(const FileContents &file);
 
   QSize pixelSize() const override { return size_; }
   std::optional<ImageProperties> properties() override;
@@ -18,7 +18,7 @@ public:
   QImage decode(int maxPixelSize) override;
 
 private:
-  const MappedFile &file_;
+  const FileContents &file_;
   QSize size_;
   int orientation_ = 1; // the codestream's
   bool alpha_ = false;

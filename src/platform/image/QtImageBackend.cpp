@@ -2,7 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/image/ImageLimits.h"
-#include "platform/image/MappedFile.h"
+#include "platform/image/FileContents.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -70,7 +70,7 @@ QByteArray pngWithoutImageData(const unsigned char *d, size_t n) {
 
 } // namespace
 
-QtImageBackend::QtImageBackend(const MappedFile &file, const QByteArray &format)
+QtImageBackend::QtImageBackend(const FileContents &file, const QByteArray &format)
     : file_(file), data_(QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), qsizetype(file.size()))),
       format_(format) {
   QBuffer buffer;

@@ -7,13 +7,13 @@
 
 namespace platform {
 
-class MappedFile;
+class FileContents;
 
 // JPEG, PNG and TIFF through Qt's readers (libjpeg-turbo, libpng, libtiff);
 // metadata and the EXIF thumbnail through exiv2.
 class QtImageBackend : public ImageSourceBackend {
 public:
-  QtImageBackend(const MappedFile &file, const QByteArray &format);
+  QtImageBackend(const FileContents &file, const QByteArray &format);
 
   QSize pixelSize() const override { return size_; }
   std::optional<ImageProperties> properties() override;
@@ -23,7 +23,7 @@ public:
 private:
   void readMetadata();
 
-  const MappedFile &file_;
+  const FileContents &file_;
   QByteArray data_; // not owned: the mapping's bytes
   QByteArray format_;
   QSize size_;

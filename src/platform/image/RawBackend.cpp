@@ -2,7 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/image/ImageLimits.h"
-#include "platform/image/MappedFile.h"
+#include "platform/image/FileContents.h"
 #include "platform/image/MetadataReader.h"
 
 #include <QBuffer>
@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<LibRaw> openRaw(const MappedFile &file) {
+std::unique_ptr<LibRaw> openRaw(const FileContents &file) {
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_DATAERR_CALLBACK);
   // LibRaw only reads the buffer.
   const int rc = raw->open_buffer(const_cast<unsigned char *>(file.data()), file.size());
@@ -53,7 +53,7 @@ struct Processed {
 
 } // namespace
 
-std::unique_ptr<LibRaw> RawBackend::tryOpen(const MappedFile &file) {
+std::unique_ptr<LibRaw> RawBackend::tryOpen(const FileContents &file) {
   try {
     auto raw = openRaw(file);
     if (raw->imgdata.idata.raw_count > 0 || raw->imgdata.idata.dng_version != 0)
@@ -63,9 +63,9 @@ std::unique_ptr<LibRaw> RawBackend::tryOpen(const MappedFile &file) {
   return nullptr;
 }
 
-RawBackend::RawBackend(const MappedFile &file) : RawBackend(file, openRaw(file)) {}
+RawBackend::RawBackend(const FileContents &file) : RawBackend(file, openRaw(file)) {}
 
-RawBackend::RawBackend(const MappedFile &file, std::unique_ptr<LibRaw> raw) : file_(file), raw_(std::move(raw)) {
+RawBackend::RawBackend(const FileContents &file, std::unique_ptr<LibRaw> raw) : file_(file), raw_(std::move(raw)) {
   size_ = QSize(raw_->imgdata.sizes.width, raw_->imgdata.sizes.height);
   ImageLimits::check(size_);
   ImageLimits::check(QSize(raw_->imgdata.sizes.raw_width, raw_->imgdata.sizes.raw_height));

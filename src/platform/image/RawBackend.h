@@ -8,21 +8,21 @@ class LibRaw;
 
 namespace platform {
 
-class MappedFile;
+class FileContents;
 
 // The camera raw types through LibRaw: the embedded preview is the
 // thumbnail; a half-size decode is the image. Metadata through exiv2, the
 // orientation from LibRaw when exiv2 finds none.
 class RawBackend : public ImageSourceBackend {
 public:
-  explicit RawBackend(const MappedFile &file);
+  explicit RawBackend(const FileContents &file);
   // Takes over a processor that has opened the file (see tryOpen).
-  RawBackend(const MappedFile &file, std::unique_ptr<LibRaw> raw);
+  RawBackend(const FileContents &file, std::unique_ptr<LibRaw> raw);
   ~RawBackend() override;
 
   // LibRaw opened on a TIFF-structured file when it takes it for a camera
   // raw; null otherwise.
-  static std::unique_ptr<LibRaw> tryOpen(const MappedFile &file);
+  static std::unique_ptr<LibRaw> tryOpen(const FileContents &file);
 
   QSize pixelSize() const override { return size_; }
   std::optional<ImageProperties> properties() override;
@@ -30,7 +30,7 @@ public:
   QImage decode(int maxPixelSize) override;
 
 private:
-  const MappedFile &file_;
+  const FileContents &file_;
   std::unique_ptr<LibRaw> raw_;
   QSize size_;
   int flip_ = 0;

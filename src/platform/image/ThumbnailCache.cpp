@@ -1,10 +1,10 @@
 #include "platform/image/ThumbnailCache.h"
 
-#include "platform/image/MappedFile.h"
+#include "platform/image/FileContents.h"
 
 namespace platform {
 
-ThumbnailCache::Key ThumbnailCache::Key::of(const MappedFile &file, int maxPixelSize) {
+ThumbnailCache::Key ThumbnailCache::Key::of(const FileContents &file, int maxPixelSize) {
   return {quint64(file.device()), quint64(file.inode()), quint64(file.size()), file.modifiedNanoseconds(),
           maxPixelSize};
 }

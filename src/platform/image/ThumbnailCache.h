@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class MappedFile;
+class FileContents;
 
 // Thumbnails that had to be made from the full image, remembered by the
 // file's device, inode, size and modification time, so that a changed file
@@ -19,7 +19,7 @@ public:
     quint64 size = 0;
     qint64 modified = 0; // nanoseconds
     int maxPixelSize = 0;
-    static Key of(const MappedFile &file, int maxPixelSize);
+    static Key of(const FileContents &file, int maxPixelSize);
   };
 
   static ThumbnailCache &shared();

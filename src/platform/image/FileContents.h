@@ -6,14 +6,16 @@
 
 namespace platform {
 
-// A regular file mapped read-only into memory. Never opens anything else: a
-// FIFO or device named like a photo would block the reader or never end.
-class MappedFile {
+// The bytes of a regular file, mapped read-only. Never opens anything else:
+// a FIFO or device named like a photo would block the reader or never end.
+// Should another program shorten the file while it is decoded, the pages past
+// its new end read as zeros instead of bringing the process down.
+class FileContents {
 public:
-  explicit MappedFile(const QString &path);
-  ~MappedFile();
-  MappedFile(const MappedFile &) = delete;
-  MappedFile &operator=(const MappedFile &) = delete;
+  explicit FileContents(const QString &path);
+  ~FileContents();
+  FileContents(const FileContents &) = delete;
+  FileContents &operator=(const FileContents &) = delete;
 
   const unsigned char *data() const { return data_; }
   size_t size() const { return size_; }
@@ -29,6 +31,7 @@ private:
   dev_t device_ = 0;
   ino_t inode_ = 0;
   qint64 modified_ = 0;
+  int slot_ = -1;
 };
 
 } // namespace platform
