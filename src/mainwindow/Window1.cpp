@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -63,6 +65,17 @@ void blackText(QWidget *w) {
   pal.setColor(QPalette::WindowText, Qt::black);
   pal.setColor(QPalette::Text, Qt::black);
   w->setPalette(pal);
+}
+
+// Our system font runs wider than the one the layout was drawn with: a fixed
+// caption that would be cut is set a little smaller instead.
+void fitWidth(QLabel *label, int width) {
+  QFont font = label->font();
+  int pixels = QFontInfo(font).pixelSize();
+  while (pixels > 9 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
+    font.setPixelSize(--pixels);
+  }
+  label->setFont(font);
 }
 
 // Tab positions within each container, applied once every control exists.
@@ -127,6 +140,8 @@ struct Builder {
     blackText(member);
     member->setText(QString::fromUtf8(text));
     member->setFont(fontOf(font));
+    if (!selectable && !multiline)
+      fitWidth(member, rect.width());
     member->setAutoFillBackground(false);
     member->setAlignment(Qt::AlignLeft | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
     member->setWordWrap(multiline);
