@@ -1,6 +1,7 @@
 // The folder walk over a folder of photos with the pauses removed, and the
 // open-panel load of the same files: files per second and peak memory.
 //   bench_load [photo count, default 10000] [photo width, default 640]
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
 #include "mainwindow/Window1.h"
@@ -19,16 +20,10 @@
 #include <sys/resource.h>
 
 namespace {
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 void report(const char *what, int files, int rows, qint64 nanoseconds, int refreshes) {
   const double seconds = nanoseconds / 1e9;
   std::printf("%-22s %6d files  %6d rows  %8.3f s  %9.0f files/s  %4d count refreshes  peak %6.1f MB\n", what, files,
-              rows, seconds, files / seconds, refreshes, peakKilobytes() / 1024.0);
+              rows, seconds, files / seconds, refreshes, bench::peakKilobytes() / 1024.0);
 }
 } // namespace
 
@@ -68,7 +63,7 @@ int main(int argc, char *argv[]) {
     files << path;
   }
   std::printf("%d JPEGs of %d x %d (%lld bytes each), peak before loading %.1f MB\n", count, options.size.width(),
-              options.size.height(), static_cast<long long>(bytes.size()), peakKilobytes() / 1024.0);
+              options.size.height(), static_cast<long long>(bytes.size()), bench::peakKilobytes() / 1024.0);
 
   Window1 *window = Window1::instance();
   int refreshes = 0;

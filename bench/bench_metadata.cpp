@@ -1,6 +1,7 @@
 // The coordinates-only read that every list paint makes, beside one run of
 // the metadata tool on the same file: medians per file and their ratio.
 //   bench_metadata [JPEG count, default 1000] [count of each other type, default 100]
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
 #include "mainwindow/Window1.h"
@@ -19,14 +20,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values) {
-  if (values.empty())
-    return 0;
-  std::sort(values.begin(), values.end());
-  const size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 struct Row {
   const char *name;
@@ -106,7 +99,7 @@ int main(int argc, char *argv[]) {
       runs.push_back(timer.nsecsElapsed() / 1e6);
       unread += keywords.isEmpty();
     }
-    const double read = median(reads), run = median(runs);
+    const double read = bench::median(reads), run = bench::median(runs);
     std::printf("%-8s %6d %18.3f %18.3f %7.0fx\n", row.name, int(paths.size()), read, run, read > 0 ? run / read : 0.0);
     if (unread > 0)
       std::printf("%-8s %d reads gave no value\n", row.name, unread);

@@ -1,6 +1,7 @@
 // The cost of painting one photo row, per file type: the first paint of a
 // file and the median of repeated paints (each reads the file anew).
 //   bench_paint [photo width, default 4032] [repeats, default 20]
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
 #include "mainwindow/Window1.h"
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace {
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 struct Row {
   const char *name;
   PhotoFixtures::Type type;
@@ -96,11 +91,11 @@ int main(int argc, char *argv[]) {
       window->getonlygpsfromfile(path);
       coordinates.push_back(timer.nsecsElapsed() / 1e6);
     }
-    if (first < 0 || median(later) < 0)
+    if (first < 0 || bench::median(later) < 0)
       std::printf("%-22s painted nothing\n", row.name);
     else
-      std::printf("%-22s %12.2f %14.2f %16.2f %14.2f\n", row.name, first, median(later), median(picture),
-                  median(coordinates));
+      std::printf("%-22s %12.2f %14.2f %16.2f %14.2f\n", row.name, first, bench::median(later), bench::median(picture),
+                  bench::median(coordinates));
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 // (keywords, country, place, address) and the rest (widgets, map move).
 // Medians over the clicks, in milliseconds.
 //   bench_selection [clicks per type, default 15] [photo side, default 4032]
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
 #include "mainwindow/Window1.h"
@@ -26,16 +27,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values) {
-  if (values.empty())
-    return 0;
-  std::sort(values.begin(), values.end());
-  const size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-double msSince(const QElapsedTimer &timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
 void click(Window1 *window, int row) {
   const QModelIndex index = window->PhotoList->model()->index(row, 0);
@@ -115,7 +106,7 @@ int main(int argc, char *argv[]) {
       QElapsedTimer timer;
       timer.start();
       click(window, row);
-      const double clickMs = msSince(timer);
+      const double clickMs = bench::msSince(timer);
       const bool filled = window->gpscountry->text() == QLatin1String("France\n");
       // Let the map's region events go by before the next click.
       QTest::qWait(20);
@@ -126,7 +117,7 @@ int main(int argc, char *argv[]) {
       timer.restart();
       window->Dopreviewrow(row);
       (void)window->getgpsinfofromfile(paths.at(row));
-      const double readMs = msSince(timer);
+      const double readMs = bench::msSince(timer);
       platform::AppPaths::setResourcesFolderOverride(resources.path());
       const ExifToolRunner tool;
       timer.restart();
@@ -134,7 +125,7 @@ int main(int argc, char *argv[]) {
       (void)tool.run(ExifToolRunner::valueArguments(paths.at(row), detailrules::kCountryTag));
       (void)tool.run(ExifToolRunner::valueArguments(paths.at(row), detailrules::kLocationTag));
       (void)tool.run(ExifToolRunner::valueArguments(paths.at(row), detailrules::kLocationTag));
-      const double toolMs = msSince(timer);
+      const double toolMs = bench::msSince(timer);
       if (!filled) {
         std::fprintf(stderr, "%s: the panel was not filled by the click\n", kind.name);
         return 1;
@@ -145,7 +136,7 @@ int main(int argc, char *argv[]) {
       reading.push_back(readMs);
       tools.push_back(toolMs);
     }
-    const double t = median(total), r = median(reading), x = median(tools);
+    const double t = bench::median(total), r = bench::median(reading), x = bench::median(tools);
     std::printf("%-6s %10.1f %10.1f %12.1f %10.1f\n", kind.name, t, r, x, std::max(0.0, t - r - x));
   }
   window->clearlist();
