@@ -138,6 +138,8 @@ struct Builder {
                 const char *text, FontKind font, bool selectable = false, bool multiline = false) {
     make(member, name, parent, rect, locks, tab);
     blackText(member);
+    // Photo metadata and geocoding answers are shown as they are, never as markup.
+    member->setTextFormat(Qt::PlainText);
     member->setText(QString::fromUtf8(text));
     member->setFont(fontOf(font));
     if (!selectable && !multiline)

@@ -5,12 +5,15 @@
 #include "platform/widgets/SegmentedButton.h"
 #include "support/TestMain.h"
 
+#include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -210,6 +213,32 @@ private Q_SLOTS:
     QCOMPARE(list->SelectedRowIndex(), 0);
     list->RemoveAllRows();
     QCOMPARE(list->RowCount(), 0);
+  }
+
+  void labelsShowTextAsItIs() {
+    // A place or a file name that looks like markup is shown as written.
+    for (QLabel *label : window->content->findChildren<QLabel *>()) {
+      if (!label->objectName().isEmpty())
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    }
+  }
+
+  void dropsAreTakenAsCopies() {
+    QTemporaryDir dir;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.path())});
+    QWidget *viewport = window->PhotoList->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
   }
 
   void imageViewerFitsWithoutEnlarging() {

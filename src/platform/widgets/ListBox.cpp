@@ -183,18 +183,24 @@ void ListBox::keyPressEvent(QKeyEvent *event) {
   QTableWidget::keyPressEvent(event);
 }
 
+// Always a copy: photos are only read, and a source told they were moved
+// might delete them.
 void ListBox::dragEnterEvent(QDragEnterEvent *event) {
-  if (event->mimeData()->hasUrls() && acceptsDrop(event->mimeData()->urls()))
-    event->acceptProposedAction();
-  else
+  if (event->mimeData()->hasUrls() && acceptsDrop(event->mimeData()->urls())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
     event->ignore();
+  }
 }
 
 void ListBox::dragMoveEvent(QDragMoveEvent *event) {
-  if (event->mimeData()->hasUrls() && acceptsDrop(event->mimeData()->urls()))
-    event->acceptProposedAction();
-  else
+  if (event->mimeData()->hasUrls() && acceptsDrop(event->mimeData()->urls())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
     event->ignore();
+  }
 }
 
 void ListBox::dropEvent(QDropEvent *event) {
@@ -202,7 +208,8 @@ void ListBox::dropEvent(QDropEvent *event) {
     event->ignore();
     return;
   }
-  event->acceptProposedAction();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
   DragItem item(event->mimeData()->urls());
   Q_EMIT DropObject(item, static_cast<int>(event->dropAction()));
 }
