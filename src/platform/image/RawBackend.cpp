@@ -1,8 +1,8 @@
 #include "platform/image/RawBackend.h"
 
 #include "platform/PlatformError.h"
-#include "platform/image/ImageLimits.h"
 #include "platform/image/FileContents.h"
+#include "platform/image/ImageLimits.h"
 #include "platform/image/MetadataReader.h"
 
 #include <QBuffer>
@@ -100,10 +100,11 @@ std::optional<ImageProperties> RawBackend::properties() {
 }
 
 QImage RawBackend::embeddedThumbnail(int maxPixelSize) {
-  if (thumbnailRead_ && (maxPixelSize > 0 || thumbnailFull_))
+  // What was made for a bound serves that bound and smaller ones only.
+  if (thumbnailRead_ && (thumbnailBound_ <= 0 || (maxPixelSize > 0 && maxPixelSize <= thumbnailBound_)))
     return thumbnail_;
   thumbnailRead_ = true;
-  thumbnailFull_ = maxPixelSize <= 0;
+  thumbnailBound_ = maxPixelSize;
   const auto &t = raw_->imgdata.thumbnail;
   // The format is known only once unpacked.
   if (t.tlength == 0 || t.tlength > file_.size())

@@ -35,7 +35,7 @@ private:
   QSize size_;
   int flip_ = 0;
   bool thumbnailRead_ = false;
-  bool thumbnailFull_ = false;
+  int thumbnailBound_ = 0; // the bound thumbnail_ was made for; 0: none, full size
   bool thumbnailUnpacked_ = false;
   QImage thumbnail_;
   bool decoded_ = false;

@@ -375,6 +375,21 @@ private Q_SLOTS:
     QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
   }
 
+  // One source asked for several bounds answers each one; what it made for a
+  // small bound is not remembered for a larger one.
+  void eachBoundOnItsOwn() {
+    PhotoFixtures::Options o;
+    o.dngPreview = 256;
+    const QString path = make(Type::Dng, QStringLiteral("bounds.dng"), o);
+    QVERIFY(!path.isEmpty());
+    ImageSource source(path);
+    QCOMPARE(source.createThumbnailAtIndex(0, {100, true}).size(), QSize(100, 75));
+    QCOMPARE(source.createThumbnailAtIndex(0, {200, true}).size(), QSize(200, 150));
+    QCOMPARE(source.createThumbnailAtIndex(0, {}).size(), QSize(256, 192));
+    QCOMPARE(source.createThumbnailAtIndex(0, {150, true}).size(), QSize(150, 112));
+    QCOMPARE(ImageSource(path).createThumbnailAtIndex(0, {200, true}).size(), QSize(200, 150));
+  }
+
   void cacheIsBounded() {
     platform::ThumbnailCache cache(1 << 20);
     for (quint64 inode = 1; inode <= 40; ++inode)
