@@ -76,6 +76,12 @@ Geocoder::Geocoder(QObject *parent) : QObject(parent), d(std::make_unique<Privat
       request.setRawHeader("Accept-Language", d->languages.toUtf8());
     request.setTransferTimeout(d->timeout);
     QNetworkReply *reply = d->nam.get(request);
+    // The transfer time-out only notices silence; a server that trickles its
+    // answer must not keep selection blocked either.
+    QTimer::singleShot(d->timeout, reply, [reply] {
+      if (reply->isRunning())
+        reply->abort();
+    });
     d->lastSent.start();
     d->replies.append(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, job] {

@@ -3,7 +3,11 @@
 #include "support/TestHttpServer.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 using platform::Geocoder;
@@ -141,6 +145,36 @@ private Q_SLOTS:
     QVERIFY(rec.completions[0].error);
     QVERIFY(!rec.completions[0].error->message.isEmpty());
     QVERIFY(rec.completions[0].placemarks.isEmpty());
+    QVERIFY(!g->isGeocoding());
+  }
+
+  void aTricklingAnswerStillEndsAtTheTimeOut() {
+    // Headers, then one byte every 100 ms of a body that never completes.
+    QTcpServer trickler;
+    QVERIFY(trickler.listen(QHostAddress::LocalHost, 0));
+    QTimer drip;
+    QList<QPointer<QTcpSocket>> clients;
+    connect(&trickler, &QTcpServer::pendingConnectionAvailable, this, [&] {
+      while (QTcpSocket *s = trickler.nextPendingConnection()) {
+        clients << s;
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n{");
+      }
+    });
+    connect(&drip, &QTimer::timeout, this, [&] {
+      for (const QPointer<QTcpSocket> &s : std::as_const(clients)) {
+        if (s)
+          s->write(" ");
+      }
+    });
+    drip.start(100);
+    auto g = std::make_unique<Geocoder>();
+    g->setEndpoint(QUrl(QStringLiteral("http://127.0.0.1:%1/reverse").arg(trickler.serverPort())));
+    g->setTimeout(800);
+    Recorder rec;
+    g->reverseGeocodeLocation({1, 2}, &rec);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.completions.size(), 1, 10000);
+    QVERIFY(rec.completions[0].error);
+    QVERIFY2(rec.completions[0].at < 5000, "the request outlived its time-out");
     QVERIFY(!g->isGeocoding());
   }
 
