@@ -7,6 +7,18 @@
 
 #include <QAction>
 
+namespace {
+// A main window made anew for a command is shown, and so opened, before the
+// command runs, as the window made at start-up is.
+Window1 *mainWindow() {
+  const bool made = !Window1::existing();
+  Window1 *window = Window1::instance();
+  if (made)
+    window->show();
+  return window;
+}
+} // namespace
+
 App::App(int &argc, char **argv) : QApplication(argc, argv), forappstore(buildsettings::forappstore) {
   setApplicationName(QStringLiteral("tavrel-viewer"));
   setApplicationDisplayName(QStringLiteral("Tavrel Viewer"));
@@ -48,17 +60,17 @@ bool App::_AboutTavrel_Action() {
 }
 
 bool App::_mClearList_Action() {
-  Window1::instance()->clearlist();
+  mainWindow()->clearlist();
   return true;
 }
 
 bool App::_mLoadFolders_Action() {
-  Window1::instance()->Loadfolders();
+  mainWindow()->Loadfolders();
   return true;
 }
 
 bool App::_nLoadFiles_Action() {
-  Window1::instance()->loadfiles();
+  mainWindow()->loadfiles();
   return true;
 }
 

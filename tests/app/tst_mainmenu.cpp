@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -129,6 +131,21 @@ private Q_SLOTS:
     MainMenu::instance()->item(QStringLiteral("EditSelectAll"))->trigger();
     MainMenu::instance()->item(QStringLiteral("EditCopy"))->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Harbour Street"));
+  }
+
+  void aCommandWithoutAMainWindowOpensANewOne() {
+    if (QPointer<Window1> old = Window1::existing()) {
+      old->close();
+      QTRY_VERIFY(old.isNull());
+    }
+    QVERIFY(App::instance()->runMenuHandler(QStringLiteral("mClearList")));
+    Window1 *w = Window1::existing();
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->hasOpened());
+    QCOMPARE(w->thefilename->text(), QString());
+    QVERIFY(App::instance()->runMenuHandler(QStringLiteral("mClearList")));
+    QCOMPARE(Window1::existing(), w);
   }
 };
 
