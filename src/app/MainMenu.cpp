@@ -29,7 +29,8 @@ void editAction(const QString &name) {
       text->copy();
     else if (name == QLatin1String("EditPaste"))
       text->paste();
-    else if (name == QLatin1String("EditClear"))
+    else if (name == QLatin1String("EditClear") && !text->isReadOnly())
+      // A cursor edits even a read-only text; cut and paste check on their own.
       text->textCursor().removeSelectedText();
     else if (name == QLatin1String("EditSelectAll"))
       text->selectAll();

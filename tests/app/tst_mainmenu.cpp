@@ -133,6 +133,36 @@ private Q_SLOTS:
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Harbour Street"));
   }
 
+  void editingItemsLeaveReadOnlyTextAlone_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("after");
+    const QString text = QStringLiteral("Harbour Street");
+    for (const char *item : {"EditClear", "EditCut", "EditPaste"}) {
+      QTest::addRow("%s, read-only like the detail fields", item) << QString::fromLatin1(item) << true << text;
+      QTest::addRow("%s, editable", item) << QString::fromLatin1(item) << false
+                                          << (qstrcmp(item, "EditPaste") == 0 ? QStringLiteral("Quay") : QString());
+    }
+  }
+
+  void editingItemsLeaveReadOnlyTextAlone() {
+    QFETCH(QString, item);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, after);
+    QApplication::clipboard()->setText(QStringLiteral("Quay"));
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("Harbour Street"));
+    edit.setReadOnly(readOnly);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.activateWindow();
+    edit.setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), &edit);
+    MainMenu::instance()->item(QStringLiteral("EditSelectAll"))->trigger();
+    MainMenu::instance()->item(item)->trigger();
+    QCOMPARE(edit.toPlainText(), after);
+  }
+
   void aCommandWithoutAMainWindowOpensANewOne() {
     if (QPointer<Window1> old = Window1::existing()) {
       old->close();
