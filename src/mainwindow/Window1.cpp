@@ -78,6 +78,16 @@ void fitWidth(QLabel *label, int width) {
   label->setFont(font);
 }
 
+// The same for a button, once its icon is set: caption and icon stay inside it.
+void fitButton(QPushButton *button) {
+  QFont font = button->font();
+  int pixels = QFontInfo(font).pixelSize();
+  while (pixels > 9 && button->sizeHint().width() > button->width()) {
+    font.setPixelSize(--pixels);
+    button->setFont(font);
+  }
+}
+
 // Tab positions within each container, applied once every control exists.
 struct TabEntry {
   QWidget *container;
@@ -333,6 +343,8 @@ void Window1::runOpening() {
   btnSpeak_Opening();
   btnshare_Opening();
   nactype_Opening();
+  for (QPushButton *button : content->findChildren<QPushButton *>())
+    fitButton(button);
   Event_Opening();
   opened_ = true;
 }

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <QDragEnterEvent>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -119,6 +120,18 @@ private Q_SLOTS:
     QCOMPARE(contentRect(w), resized);
     resizeContent(QSize(1200, 648));
     QCOMPARE(contentRect(w), design);
+  }
+
+  // A caption with its icon fits its button: nothing of it is cut at the edges.
+  void buttonCaptionsFit() {
+    for (QPushButton *button : window->content->findChildren<QPushButton *>()) {
+      const int needed = button->sizeHint().width();
+      QVERIFY2(
+          needed <= button->width(),
+          qPrintable(QStringLiteral("%1 needs %2, has %3").arg(button->objectName()).arg(needed).arg(button->width())));
+      QVERIFY2(QFontInfo(button->font()).pixelSize() >= 12, qPrintable(button->objectName()));
+      QVERIFY(button->font().bold());
+    }
   }
 
   void designTexts() {

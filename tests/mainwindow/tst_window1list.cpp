@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -208,6 +209,52 @@ private Q_SLOTS:
     QVERIFY(!paintRow(0).anyInk());
     // The row stays in the list.
     QCOMPARE(window->PhotoList->RowCount(), 1);
+  }
+
+  // The keys move between rows only; Tab leaves the list for the next control.
+  void keysStepThroughRows_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1 << 1;
+    QTest::newRow("up") << 2 << int(Qt::Key_Up) << 1 << 1;
+    QTest::newRow("end") << 0 << int(Qt::Key_End) << 1 << 2;
+    QTest::newRow("home") << 2 << int(Qt::Key_Home) << 1 << 0;
+    QTest::newRow("right") << 1 << int(Qt::Key_Right) << 3 << 1;
+    QTest::newRow("left") << 1 << int(Qt::Key_Left) << 3 << 1;
+  }
+
+  void keysStepThroughRows() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(int, to);
+    QList<QPair<QString, QString>> rows;
+    for (int i = 0; i < 3; ++i) {
+      const QString name = QStringLiteral("key%1.jpg").arg(i);
+      rows.append({name, make(PhotoFixtures::Type::Jpeg, name, {})});
+    }
+    showRows(rows);
+    platform::ListBox *list = window->PhotoList;
+    list->setCurrentIndex(list->model()->index(from, 0));
+    QCOMPARE(list->SelectedRowIndex(), from);
+    const int scrolled = list->horizontalScrollBar()->value();
+    for (int i = 0; i < presses; ++i)
+      QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(list->SelectedRowIndex(), to);
+    QCOMPARE(list->currentIndex().column(), 0);
+    // Nothing moved aside: the row texts stay in view.
+    QCOMPARE(list->horizontalScrollBar()->value(), scrolled);
+  }
+
+  void tabLeavesTheList() {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->PhotoList->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->PhotoList));
+    QTest::keyClick(window->PhotoList, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != window->PhotoList);
   }
 
   void textColourFollowsAppearance() {

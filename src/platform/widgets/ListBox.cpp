@@ -70,6 +70,8 @@ ListBox::ListBox(QWidget *parent) : QTableWidget(parent) {
   viewport()->setAcceptDrops(true);
   setShowGrid(false);
   setWordWrap(true);
+  // Tab moves the focus on to the next control, not across the cells.
+  setTabKeyNavigation(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -181,6 +183,26 @@ void ListBox::keyPressEvent(QKeyEvent *event) {
   if (keyDown && keyDown(event->text()))
     return;
   QTableWidget::keyPressEvent(event);
+}
+
+// The keys step through rows, as in a list: Left and Right would move into the
+// columns of no width and scroll the visible one aside.
+QModelIndex ListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex current = currentIndex();
+  const int column = current.isValid() ? current.column() : 0;
+  switch (cursorAction) {
+  case MoveLeft:
+  case MoveRight:
+  case MoveNext:
+  case MovePrevious:
+    return current;
+  case MoveHome:
+    return rowCount() > 0 ? model()->index(0, column) : current;
+  case MoveEnd:
+    return rowCount() > 0 ? model()->index(rowCount() - 1, column) : current;
+  default:
+    return QTableWidget::moveCursor(cursorAction, modifiers);
+  }
 }
 
 // Always a copy: photos are only read, and a source told they were moved
