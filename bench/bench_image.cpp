@@ -5,6 +5,7 @@
 //
 //   bench_image [files-per-type] [folder] [type label filter]
 // The folder keeps its photos between runs (made when missing).
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "mainwindow/FileTypes1.h"
 #include "mainwindow/Window1.h"
@@ -84,12 +85,8 @@ double timeMs(const std::function<void()> &f) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  FileTypes1::_Initialize();
-  App app(argc, argv);
-  platform::ImageLibraries::initialize();
-  const int perType = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+  bench::Application app(argc, argv);
+  const int perType = std::max(1, app.intArgument(1, 3));
   QTemporaryDir temp;
   const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
   QDir().mkpath(folder);

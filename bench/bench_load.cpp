@@ -28,12 +28,9 @@ void report(const char *what, int files, int rows, qint64 nanoseconds, int refre
 } // namespace
 
 int main(int argc, char *argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  FileTypes1::_Initialize();
-  App app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  const int count = args.size() > 1 ? args.at(1).toInt() : 10000;
-  const int width = args.size() > 2 ? args.at(2).toInt() : 640;
+  bench::Application app(argc, argv);
+  const int count = app.intArgument(1, 10000);
+  const int width = app.intArgument(2, 640);
 
   QTemporaryDir dir;
   PhotoFixtures fixtures(dir.path());

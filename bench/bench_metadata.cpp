@@ -30,12 +30,9 @@ struct Row {
 } // namespace
 
 int main(int argc, char *argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  FileTypes1::_Initialize();
-  App app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  const int jpegCount = args.size() > 1 ? args.at(1).toInt() : 1000;
-  const int otherCount = args.size() > 2 ? args.at(2).toInt() : 100;
+  bench::Application app(argc, argv);
+  const int jpegCount = app.intArgument(1, 1000);
+  const int otherCount = app.intArgument(2, 100);
 
   QTemporaryDir resources;
   const QString real = QStandardPaths::findExecutable(QStringLiteral("exiftool"));

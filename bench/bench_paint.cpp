@@ -26,12 +26,9 @@ struct Row {
 } // namespace
 
 int main(int argc, char *argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  FileTypes1::_Initialize();
-  App app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  const int width = args.size() > 1 ? args.at(1).toInt() : 4032;
-  const int repeats = std::max(1, args.size() > 2 ? args.at(2).toInt() : 20);
+  bench::Application app(argc, argv);
+  const int width = app.intArgument(1, 4032);
+  const int repeats = std::max(1, app.intArgument(2, 20));
 
   QTemporaryDir dir;
   PhotoFixtures fixtures(dir.path());

@@ -37,12 +37,9 @@ void click(Window1 *window, int row) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  FileTypes1::_Initialize();
-  App app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  const int clicks = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 15;
-  const int side = args.size() > 2 ? std::max(64, args.at(2).toInt()) : 4032;
+  bench::Application app(argc, argv);
+  const int clicks = std::max(1, app.intArgument(1, 15));
+  const int side = std::max(64, app.intArgument(2, 4032));
 
   QTemporaryDir resources;
   QTemporaryDir photos;

@@ -6,13 +6,16 @@
 #include "platform/image/ImageLibraries.h"
 
 #include <QTimer>
-#include <exception>
 
-int Startup::run(int argc, char **argv) {
-  // Early start-up: high-resolution drawing and dark mode are Qt's own; the
-  // plugin kit has nothing to register here.
+void Startup::earlyStartup() {
+  // High-resolution drawing and dark mode are Qt's own; the plugin kit has
+  // nothing to register here.
   FileTypes1::_Initialize();
   platform::ImageLibraries::initialize();
+}
+
+int Startup::run(int argc, char **argv) {
+  earlyStartup();
   App app(argc, argv);
   app._ApplicationAddMenuHandlers();
 

@@ -69,23 +69,22 @@ void blackText(QWidget *w) {
 
 // Our system font runs wider than the one the layout was drawn with: a fixed
 // caption that would be cut is set a little smaller instead.
-void fitWidth(QLabel *label, int width) {
-  QFont font = label->font();
+template <typename Fits> void shrinkFontUntil(QWidget *control, Fits fits) {
+  QFont font = control->font();
   int pixels = QFontInfo(font).pixelSize();
-  while (pixels > 9 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
+  while (pixels > 9 && !fits()) {
     font.setPixelSize(--pixels);
+    control->setFont(font);
   }
-  label->setFont(font);
+}
+
+void fitWidth(QLabel *label, int width) {
+  shrinkFontUntil(label, [&] { return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= width; });
 }
 
 // The same for a button, once its icon is set: caption and icon stay inside it.
 void fitButton(QPushButton *button) {
-  QFont font = button->font();
-  int pixels = QFontInfo(font).pixelSize();
-  while (pixels > 9 && button->sizeHint().width() > button->width()) {
-    font.setPixelSize(--pixels);
-    button->setFont(font);
-  }
+  shrinkFontUntil(button, [&] { return button->sizeHint().width() <= button->width(); });
 }
 
 // Tab positions within each container, applied once every control exists.

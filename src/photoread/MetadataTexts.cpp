@@ -1,23 +1,14 @@
 #include "photoread/MetadataTexts.h"
 
+#include "platform/NumberText.h"
+
 #include <QFileInfo>
 #include <cmath>
 #include <limits>
 
 namespace metadatatexts {
 
-QString magnitudeText(double magnitude) {
-  // 'f' rounds the exact binary value, so the shortest text that reads back
-  // as the same number and the six-decimal text agree.
-  QString text = QString::number(magnitude, 'f', 6);
-  while (text.endsWith(QLatin1Char('0')))
-    text.chop(1);
-  if (text.endsWith(QLatin1Char('.')))
-    text.chop(1);
-  if (text == QLatin1String("-0"))
-    text = QStringLiteral("0");
-  return text;
-}
+QString magnitudeText(double magnitude) { return platform::decimalText(magnitude, 6); }
 
 QString coordinateText(std::optional<double> magnitude, const std::optional<QString> &reference, QChar negativeRef) {
   if (!magnitude || !reference || !std::isfinite(*magnitude))

@@ -1,5 +1,7 @@
 #include "places/PlaceTexts.h"
 
+#include "platform/NumberText.h"
+
 #include <cmath>
 
 namespace places {
@@ -25,14 +27,7 @@ QString composeAddress(const platform::Placemark &pm) {
 QString coordinateTextB(double degrees) {
   if (!std::isfinite(degrees))
     return QString::number(degrees);
-  QString text = QString::number(degrees, 'f', 7);
-  while (text.endsWith(QLatin1Char('0')))
-    text.chop(1);
-  if (text.endsWith(QLatin1Char('.')))
-    text.chop(1);
-  if (text == QLatin1String("-0"))
-    text = QStringLiteral("0");
-  return text;
+  return platform::decimalText(degrees, 7);
 }
 
 } // namespace places

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/App.h"
-#include "mainwindow/FileTypes1.h"
-#include "platform/image/ImageLibraries.h"
+#include "app/Startup.h"
 
 #include <QTest>
 
@@ -10,8 +9,7 @@
 // file types and the image libraries first, then App with its menu handlers.
 #define TAVREL_TEST_MAIN(TestObject)                                                                                   \
   int main(int argc, char *argv[]) {                                                                                   \
-    FileTypes1::_Initialize();                                                                                         \
-    platform::ImageLibraries::initialize();                                                                            \
+    Startup::earlyStartup();                                                                                           \
     App app(argc, argv);                                                                                               \
     app.setAttribute(Qt::AA_Use96Dpi, true);                                                                           \
     app._ApplicationAddMenuHandlers();                                                                                 \
