@@ -54,6 +54,16 @@ private Q_SLOTS:
     QVERIFY(window->isvalidpic(QFileInfo(path)));
   }
 
+  // As several phones write HEIF: the general brand "mif1" first.
+  void heifUnderTheGeneralBrand() {
+    PhotoFixtures fixtures(dir.path());
+    PhotoFixtures::Options options;
+    options.heifMajorBrand = "mif1";
+    const QString path = fixtures.make(PhotoFixtures::Type::Heic, QStringLiteral("phone.heic"), options);
+    QVERIFY2(!path.isEmpty(), qPrintable(fixtures.lastError()));
+    QVERIFY(window->isvalidpic(QFileInfo(path)));
+  }
+
   // Refused without a word, quickly, and none of them hangs or crashes.
   void refused_data() {
     QTest::addColumn<QString>("name");

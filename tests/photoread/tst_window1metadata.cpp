@@ -133,6 +133,30 @@ private Q_SLOTS:
     QCOMPARE(only.keywords, QString());
   }
 
+  // Seconds stored with numerators of 2^31 and more, as some cameras write
+  // them, read as the unsigned rationals they are.
+  void largeGpsRationals_data() { everyFieldOnEveryType_data(); }
+  void largeGpsRationals() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    PhotoFixtures fixtures(photos->path());
+    PhotoFixtures::Options options;
+    options.size = QSize(64, 48);
+    options.exifTags = {
+        {QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("N")},
+        {QStringLiteral("Exif.GPSInfo.GPSLatitude"), QStringLiteral("47/1 12/1 2564660003/100000000")},
+        {QStringLiteral("Exif.GPSInfo.GPSLongitudeRef"), QStringLiteral("E")},
+        {QStringLiteral("Exif.GPSInfo.GPSLongitude"), QStringLiteral("106/1 14/1 3517834504/100000000")}};
+    const QString path = fixtures.make(type, name, options);
+    QVERIFY2(!path.isEmpty(), qPrintable(fixtures.lastError()));
+    const filecoord full = window->getgpsinfofromfile(path);
+    QCOMPARE(full.latitude, QStringLiteral("47.207124"));
+    QCOMPARE(full.longitude, QStringLiteral("106.243105"));
+    const filecoord only = window->getonlygpsfromfile(path);
+    QCOMPARE(only.latitude, QStringLiteral("47.207124"));
+    QCOMPARE(only.longitude, QStringLiteral("106.243105"));
+  }
+
   // Each field is read on its own: the others are still filled.
   void fieldsReadOnTheirOwn_data() {
     QTest::addColumn<QStringList>("tags");

@@ -10,7 +10,44 @@
 #include <jxl/encode_cxx.h>
 #include <vector>
 
+// exiv2 0.27 still hands out std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+
 namespace {
+
+void setExifTags(Exiv2::ExifData &exif, const QList<QPair<QString, QString>> &tags) {
+  for (const auto &[key, value] : tags)
+    exif[key.toStdString()].setValue(value.toStdString());
+}
+
+// A TIFF-structured EXIF block, big-endian as several makers write it.
+QByteArray exifBlock(const QList<QPair<QString, QString>> &tags) {
+  if (tags.isEmpty())
+    return {};
+  Exiv2::ExifData exif;
+  setExifTags(exif, tags);
+  Exiv2::Blob blob;
+  Exiv2::ExifParser::encode(blob, Exiv2::bigEndian, exif);
+  return QByteArray(reinterpret_cast<const char *>(blob.data()), qsizetype(blob.size()));
+}
+
+// The major brand replaced; "mif1" and the old major brand lead the
+// compatible ones. The box keeps its size, so no offset moves.
+bool rewriteHeifBrand(const QString &path, const QByteArray &brand) {
+  QFile f(path);
+  if (brand.size() != 4 || !f.open(QIODevice::ReadWrite))
+    return false;
+  QByteArray bytes = f.read(64);
+  if (bytes.size() < 24 || bytes.mid(4, 4) != "ftyp" || qFromBigEndian<quint32>(bytes.constData()) < 24)
+    return false;
+  const QByteArray old = bytes.mid(8, 4);
+  bytes.replace(8, 4, brand);
+  bytes.replace(16, 4, QByteArrayLiteral("mif1"));
+  bytes.replace(20, 4, old);
+  return f.seek(0) && f.write(bytes) == bytes.size();
+}
 
 quint32 crc32(const QByteArray &data) {
   quint32 crc = 0xFFFFFFFFu;
@@ -82,7 +119,8 @@ QString PhotoFixtures::layout(const QImage &image) {
 }
 
 // libjxl's encoder, for what cjxl cannot say: an orientation in the codestream.
-bool PhotoFixtures::encodeJxl(const QString &path, const QImage &source, int orientation, const QByteArray &xmp) {
+bool PhotoFixtures::encodeJxl(const QString &path, const QImage &source, int orientation, const QByteArray &xmp,
+                              const QByteArray &exif) {
   const QImage image = source.convertToFormat(QImage::Format_RGB888);
   JxlEncoderPtr enc = JxlEncoderMake(nullptr);
   JxlBasicInfo info;
@@ -97,11 +135,18 @@ bool PhotoFixtures::encodeJxl(const QString &path, const QImage &source, int ori
   if (JxlEncoderSetBasicInfo(enc.get(), &info) != JXL_ENC_SUCCESS ||
       JxlEncoderSetColorEncoding(enc.get(), &colour) != JXL_ENC_SUCCESS)
     return false;
-  if (!xmp.isEmpty() && (JxlEncoderUseBoxes(enc.get()) != JXL_ENC_SUCCESS ||
-                         JxlEncoderAddBox(enc.get(), "xml ", reinterpret_cast<const uint8_t *>(xmp.constData()),
-                                          size_t(xmp.size()), JXL_TRUE) != JXL_ENC_SUCCESS))
+  const bool boxes = !xmp.isEmpty() || !exif.isEmpty();
+  if (boxes && JxlEncoderUseBoxes(enc.get()) != JXL_ENC_SUCCESS)
     return false;
-  if (!xmp.isEmpty())
+  if (!xmp.isEmpty() && JxlEncoderAddBox(enc.get(), "xml ", reinterpret_cast<const uint8_t *>(xmp.constData()),
+                                         size_t(xmp.size()), JXL_TRUE) != JXL_ENC_SUCCESS)
+    return false;
+  // The Exif box starts with the offset of the TIFF header behind it.
+  const QByteArray exifBox = QByteArray(4, '\0') + exif;
+  if (!exif.isEmpty() && JxlEncoderAddBox(enc.get(), "Exif", reinterpret_cast<const uint8_t *>(exifBox.constData()),
+                                          size_t(exifBox.size()), JXL_FALSE) != JXL_ENC_SUCCESS)
+    return false;
+  if (boxes)
     JxlEncoderCloseBoxes(enc.get());
   JxlEncoderFrameSettings *settings = JxlEncoderFrameSettingsCreate(enc.get(), nullptr);
   const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
@@ -164,6 +209,23 @@ bool PhotoFixtures::exiftool(const QString &path, const Options &options, bool o
   return ok;
 }
 
+bool PhotoFixtures::writeExifTags(const QString &path, const Options &options) {
+  if (options.exifTags.isEmpty())
+    return true;
+  try {
+    auto image = Exiv2::ImageFactory::open(path.toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    setExifTags(exif, options.exifTags);
+    image->setExifData(exif);
+    image->writeMetadata();
+    return true;
+  } catch (const std::exception &e) {
+    error_ = QStringLiteral("exiv2: ") + QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
 QString PhotoFixtures::writeSource(const QString &fileName, const Options &options, const char *format) {
   const QString path = folder_ + QLatin1Char('/') + fileName;
   const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
@@ -182,7 +244,8 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
   case Type::Png:
   case Type::Tiff: {
     const char *format = type == Type::Jpeg ? "JPEG" : type == Type::Png ? "PNG" : "TIFF";
-    if (writeSource(fileName, options, format).isEmpty() || !exiftool(path, options, true))
+    if (writeSource(fileName, options, format).isEmpty() || !exiftool(path, options, true) ||
+        !writeExifTags(path, options))
       return {};
     return path;
   }
@@ -191,7 +254,7 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
     // heif-enc carries the source JPEG's EXIF and XMP over.
     const QString source = fileName + QStringLiteral(".source.jpg");
     const QString sourcePath = writeSource(source, options, "JPEG");
-    if (sourcePath.isEmpty() || !exiftool(sourcePath, options, true))
+    if (sourcePath.isEmpty() || !exiftool(sourcePath, options, true) || !writeExifTags(sourcePath, options))
       return {};
     QStringList args{QStringLiteral("-q"), QStringLiteral("60")};
     if (type == Type::Avif)
@@ -206,16 +269,21 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
       error_ = QStringLiteral("heif-enc: ") + out;
       return {};
     }
+    if (!options.heifMajorBrand.isEmpty() && !rewriteHeifBrand(path, options.heifMajorBrand)) {
+      error_ = QStringLiteral("cannot rewrite the brand of ") + path;
+      return {};
+    }
     return path;
   }
   case Type::JpegXl: {
-    if (options.codestreamOrientation) {
+    if (options.codestreamOrientation || !options.exifTags.isEmpty()) {
       const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
-      if (!encodeJxl(path, image, options.orientation > 0 ? options.orientation : 1, options.jxlXmp)) {
+      const int orientation = options.codestreamOrientation && options.orientation > 0 ? options.orientation : 1;
+      if (!encodeJxl(path, image, orientation, options.jxlXmp, exifBlock(options.exifTags))) {
         error_ = QStringLiteral("libjxl cannot write ") + path;
         return {};
       }
-      return exiftool(path, options, false) ? path : QString();
+      return exiftool(path, options, !options.codestreamOrientation) ? path : QString();
     }
     const QString source = fileName + QStringLiteral(".source.png");
     const QString sourcePath = writeSource(source, options, "PNG");
@@ -248,11 +316,12 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
                                   QStringLiteral("-Make=") + options.cameraMake,
                                   QStringLiteral("-Model=") + options.cameraModel};
       camera.exiftoolArguments << options.exiftoolArguments;
-      return exiftool(path, camera, false) ? path : QString();
+      return exiftool(path, camera, false) && writeExifTags(path, options) ? path : QString();
     }
-    if (!exiftool(path, options, false))
+    if (!exiftool(path, options, false) || !writeExifTags(path, options))
       return {};
     return path;
   }
   return {};
 }
+#pragma GCC diagnostic pop

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,13 @@ public:
     // maker's TIFF-structured raw files that LibRaw takes as its own.
     QString cameraMake;
     QString cameraModel;
+    // EXIF tags written through exiv2 in the tag's own EXIF type, as cameras
+    // store them: {"Exif.GPSInfo.GPSLatitude", "47/1 12/1 2564660003/100000000"}.
+    QList<QPair<QString, QString>> exifTags;
+    // HEIC/AVIF: the ftyp box rewritten to this major brand, with "mif1" and
+    // the brand heif-enc wrote ("heic", "avif") first among the compatible
+    // ones, as several phones write it.
+    QByteArray heifMajorBrand;
   };
 
   explicit PhotoFixtures(const QString &folder) : folder_(folder) {}
@@ -53,7 +62,9 @@ public:
 private:
   QString writeSource(const QString &fileName, const Options &options, const char *format);
   bool exiftool(const QString &path, const Options &options, bool orientationToo);
-  static bool encodeJxl(const QString &path, const QImage &image, int orientation, const QByteArray &xmp);
+  bool writeExifTags(const QString &path, const Options &options);
+  static bool encodeJxl(const QString &path, const QImage &image, int orientation, const QByteArray &xmp,
+                        const QByteArray &exif = {});
 
   QString folder_;
   QString error_;

@@ -1,16 +1,16 @@
 #include "platform/image/ImageSource.h"
 
+#include "platform/image/FileContents.h"
 #include "platform/image/HeifBackend.h"
 #include "platform/image/ImageLibraries.h"
 #include "platform/image/ImageSourceBackend.h"
 #include "platform/image/JxlBackend.h"
-#include "platform/image/FileContents.h"
 #include "platform/image/QtImageBackend.h"
 #include "platform/image/RawBackend.h"
 #include "platform/image/ThumbnailCache.h"
+#include "platform/image/TiffStructure.h"
 
 #include <cstring>
-#include <libheif/heif.h>
 #include <libraw/libraw.h>
 #include <new>
 
@@ -29,16 +29,16 @@ ImageSource::Kind sniff(const unsigned char *d, size_t n) {
   if (startsWith(d, n, "\x89PNG\r\n\x1A\n", 8))
     return Kind::Png;
   if (startsWith(d, n, "II*\0", 4) || startsWith(d, n, "MM\0*", 4))
-    return Kind::Tiff; // or a TIFF-structured raw: decided by LibRaw
+    return Kind::Tiff; // or a TIFF-structured raw: decided by what it holds
   if (startsWith(d, n, "\xFF\x0A", 2) || startsWith(d, n, "\0\0\0\x0CJXL \r\n\x87\n", 12))
     return Kind::JpegXl;
   if (startsWith(d, n, "ftypcrx ", 8, 4))
     return Kind::Raw; // CR3
-  if (startsWith(d, n, "ftyp", 4, 4)) {
-    const heif_filetype_result r = heif_check_filetype(d, int(qMin<size_t>(n, 1 << 20)));
-    if (r == heif_filetype_yes_supported)
-      return Kind::Heif;
-  }
+  // Any other ISO box structure: a HEIF photo when libheif finds a primary
+  // still image in it. Its brand check answers only "maybe" for the general
+  // brand "mif1" that many phones write.
+  if (startsWith(d, n, "ftyp", 4, 4))
+    return Kind::Heif;
   // ORF, RW2, RAF, MRW
   if (startsWith(d, n, "IIRO", 4) || startsWith(d, n, "IIRS", 4) || startsWith(d, n, "MMOR", 4) ||
       startsWith(d, n, "IIU\0", 4) || startsWith(d, n, "FUJIFILM", 8) || startsWith(d, n, "\0MRM", 4))
@@ -76,7 +76,9 @@ ImageSource::ImageSource(const QString &path) {
       backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("png"));
       break;
     case Kind::Tiff:
-      if (auto raw = RawBackend::tryOpen(*file_)) {
+      // LibRaw would take some ordinary TIFFs (16-bit grey, say) for raw data.
+      if (auto raw =
+              TiffStructure::holdsCameraRaw(file_->data(), file_->size()) ? RawBackend::tryOpen(*file_) : nullptr) {
         kind_ = Kind::Raw;
         backend_ = std::make_unique<RawBackend>(*file_, std::move(raw));
       } else {

@@ -61,6 +61,25 @@ bool MetadataReader::hasExif() const { return !d_->exif.empty(); }
 
 namespace {
 
+// One component of a value as a fraction. Unsigned rationals stay unsigned:
+// exiv2's toRational() casts them to signed, and seconds stored over a large
+// denominator have numerators of 2^31 and more.
+std::optional<double> fraction(const Exiv2::Exifdatum &datum, long i) {
+  double numerator = 0;
+  double denominator = 0;
+  if (const auto *u = dynamic_cast<const Exiv2::URationalValue *>(&datum.value())) {
+    numerator = u->value_[size_t(i)].first;
+    denominator = u->value_[size_t(i)].second;
+  } else {
+    const Exiv2::Rational r = datum.toRational(i);
+    numerator = r.first;
+    denominator = r.second;
+  }
+  if (denominator == 0)
+    return std::nullopt;
+  return numerator / denominator;
+}
+
 std::optional<double> degrees(const Exiv2::ExifData &exif, const char *key) {
   const auto it = exif.findKey(Exiv2::ExifKey(key));
   if (it == exif.end() || it->count() == 0)
@@ -68,10 +87,10 @@ std::optional<double> degrees(const Exiv2::ExifData &exif, const char *key) {
   double value = 0;
   double unit = 1;
   for (long i = 0; i < it->count() && i < 3; ++i) {
-    const Exiv2::Rational r = it->toRational(i);
-    if (r.second == 0)
+    const std::optional<double> part = fraction(*it, i);
+    if (!part)
       return std::nullopt;
-    value += double(r.first) / double(r.second) / unit;
+    value += *part / unit;
     unit *= 60;
   }
   return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;

@@ -6,9 +6,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <libheif/heif.h>
 #include <sys/stat.h>
 
 using platform::ImageSource;
@@ -22,6 +25,61 @@ namespace {
 bool writeFile(const QString &path, const QByteArray &bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray box(const char *type, const QByteArray &body) {
+  QByteArray b(4, '\0');
+  qToBigEndian(quint32(body.size() + 8), b.data());
+  return b + type + body;
+}
+
+// Seconds with numerators of 2^31 and more, as some cameras store them:
+// 47.207124 N and 106.243105 E.
+const QList<QPair<QString, QString>> kLargeRationals = {
+    {QStringLiteral("Exif.GPSInfo.GPSVersionID"), QStringLiteral("2 3 0 0")},
+    {QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("N")},
+    {QStringLiteral("Exif.GPSInfo.GPSLatitude"), QStringLiteral("47/1 12/1 2564660003/100000000")},
+    {QStringLiteral("Exif.GPSInfo.GPSLongitudeRef"), QStringLiteral("E")},
+    {QStringLiteral("Exif.GPSInfo.GPSLongitude"), QStringLiteral("106/1 14/1 3517834504/100000000")}};
+
+// Mean luminance from 0 to 1, at the image's own depth.
+double meanGrey(const QImage &image) {
+  const QImage wide = image.convertToFormat(QImage::Format_RGBX64);
+  double sum = 0;
+  for (int y = 0; y < wide.height(); ++y) {
+    const auto *line = reinterpret_cast<const QRgba64 *>(wide.constScanLine(y));
+    for (int x = 0; x < wide.width(); ++x)
+      sum += 0.299 * line[x].red() + 0.587 * line[x].green() + 0.114 * line[x].blue();
+  }
+  return sum / 65535.0 / double(qMax<qint64>(1, qint64(wide.width()) * wide.height()));
+}
+
+// The same file decoded by programs that share none of our code paths:
+// vips for the image types, dcraw for camera raw files.
+QImage referenceDecode(const QString &path, bool raw, const QString &scratch) {
+  QProcess process;
+  if (raw) {
+    process.start(QStringLiteral("dcraw"), {QStringLiteral("-c"), QStringLiteral("-w"), QStringLiteral("-h"), path});
+    process.waitForFinished(120000);
+    return QImage::fromData(process.readAllStandardOutput(), "PPM");
+  }
+  const QString png = scratch + QStringLiteral(".reference.png");
+  process.start(QStringLiteral("vips"), {QStringLiteral("copy"), path, png});
+  process.waitForFinished(120000);
+  const QImage image(png);
+  QFile::remove(png);
+  return image;
+}
+
+// Pixels as a thermal camera stores them: 16-bit grey in a narrow band.
+QImage thermalPixels() {
+  QImage image(640, 512, QImage::Format_Grayscale16);
+  for (int y = 0; y < image.height(); ++y) {
+    auto *line = reinterpret_cast<quint16 *>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      line[x] = quint16(8387 + (x * 7 + y * 3 + (x * y) % 97) % 1522);
+  }
+  return image;
 }
 
 } // namespace
@@ -303,6 +361,172 @@ private Q_SLOTS:
     QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
     QVERIFY(!p->exif || !p->exif->userComment);
     QVERIFY(!p->exif || !p->exif->dateTimeDigitized);
+  }
+
+  // Phones and libheif's own examples write "mif1" as the major brand; the
+  // library answers only "maybe" for the brand, yet opens the file.
+  void heifUnderAGeneralBrand_data() {
+    QTest::addColumn<Type>("type");
+    QTest::newRow("heic") << Type::Heic;
+    QTest::newRow("avif") << Type::Avif;
+  }
+  void heifUnderAGeneralBrand() {
+    QFETCH(Type, type);
+    PhotoFixtures::Options o;
+    o.heifMajorBrand = "mif1";
+    o.orientation = 6;
+    o.heifThumbnail = 160;
+    o.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"), QStringLiteral("-GPSLatitudeRef=S")};
+    const QString path = make(type, QStringLiteral("brand%1.heic").arg(int(type)), o);
+    QVERIFY(!path.isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(64);
+    QCOMPARE(head.mid(8, 8), QByteArray("mif1\0\0\0\0", 8));
+    QCOMPARE(heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size())),
+             heif_filetype_maybe);
+
+    ImageSource source(path);
+    QCOMPARE(source.kind(), ImageSource::Kind::Heif);
+    const auto p = source.propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(QSize(p->pixelWidth, p->pixelHeight), QSize(640, 480));
+    QCOMPARE(p->orientation, std::optional<int>(6));
+    QCOMPARE(p->gps->latitude, std::optional<double>(33.5));
+    QCOMPARE(PhotoFixtures::layout(source.createThumbnailAtIndex(0, {})), QStringLiteral("RGBW"));
+    QCOMPARE(PhotoFixtures::layout(source.createThumbnailAtIndex(0, {144, true})), QStringLiteral("RGBW"));
+    QCOMPARE(PhotoFixtures::layout(source.createImageAtIndex(0)), QStringLiteral("RGBW"));
+  }
+
+  // Box structures without a primary still image are no photos.
+  void heifWithoutAStillImageIsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray mdat = box("mdat", QByteArray(64, '\x11'));
+    QTest::newRow("image sequence") << box("ftyp", QByteArray("msf1\0\0\0\0msf1iso8hevc", 20)) +
+                                           box("moov", box("mvhd", QByteArray(100, '\0'))) + mdat;
+    QTest::newRow("mif1 without meta") << box("ftyp", QByteArray("mif1\0\0\0\0mif1heic", 16)) + mdat;
+    QTest::newRow("meta without items") << box("ftyp", QByteArray("mif1\0\0\0\0mif1heic", 16)) +
+                                               box("meta",
+                                                   QByteArray(4, '\0') + box("hdlr", QByteArray(8, '\0') + "pict" +
+                                                                                         QByteArray(13, '\0'))) +
+                                               mdat;
+  }
+  void heifWithoutAStillImageIsRefused() {
+    QFETCH(QByteArray, bytes);
+    const QString path = dir.filePath(QStringLiteral("nostill.heic"));
+    QVERIFY(writeFile(path, bytes));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+  }
+
+  // EXIF's GPS degrees, minutes and seconds are unsigned rationals.
+  void gpsRationalsAreUnsigned_data() {
+    QTest::addColumn<Type>("type");
+    QTest::newRow("jpeg") << Type::Jpeg;
+    QTest::newRow("png") << Type::Png;
+    QTest::newRow("tiff") << Type::Tiff;
+    QTest::newRow("heic") << Type::Heic;
+    QTest::newRow("avif") << Type::Avif;
+    QTest::newRow("jpeg xl") << Type::JpegXl;
+    QTest::newRow("dng") << Type::Dng;
+  }
+  void gpsRationalsAreUnsigned() {
+    QFETCH(Type, type);
+    PhotoFixtures::Options o;
+    o.exifTags = kLargeRationals;
+    const QString path = make(type, QStringLiteral("rationals%1").arg(int(type)), o);
+    QVERIFY(!path.isEmpty());
+    QString stored;
+    QVERIFY(PhotoFixtures::run(QStringLiteral("exiftool"),
+                               {QStringLiteral("-s3"), QStringLiteral("-n"), QStringLiteral("-GPSLatitude"), path},
+                               &stored));
+    QCOMPARE(stored.trimmed().left(9), QStringLiteral("47.207124"));
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps && p->gps->latitude && p->gps->longitude);
+    QVERIFY2(qAbs(*p->gps->latitude - (47 + 12 / 60.0 + 25.64660003 / 3600)) < 1e-9,
+             qPrintable(QString::number(*p->gps->latitude, 'f', 9)));
+    QVERIFY2(qAbs(*p->gps->longitude - (106 + 14 / 60.0 + 35.17834504 / 3600)) < 1e-9,
+             qPrintable(QString::number(*p->gps->longitude, 'f', 9)));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("N")));
+  }
+
+  // Scanners, thermal cameras and export programs write TIFFs that are no
+  // camera raw files, with or without a camera's make: pixels as stored.
+  void ordinaryTiffsKeepTheirPixels_data() {
+    QTest::addColumn<QImage>("pixels");
+    QTest::addColumn<QStringList>("tags");
+    const QImage pattern = PhotoFixtures::pattern(QSize(640, 512));
+    const QStringList thermal{QStringLiteral("-Make=FLIR Systems AB"), QStringLiteral("-Model=A655sc")};
+    QTest::newRow("16-bit grey, thermal camera") << thermalPixels() << thermal;
+    QTest::newRow("16-bit grey, no make") << thermalPixels() << QStringList();
+    QTest::newRow("8-bit grey, scanner") << pattern.convertToFormat(QImage::Format_Grayscale8)
+                                         << QStringList{QStringLiteral("-Make=Canon"),
+                                                        QStringLiteral("-Model=CanoScan 9000F")};
+    QTest::newRow("8-bit RGB, exported from a Nikon raw")
+        << pattern << QStringList{QStringLiteral("-Make=NIKON CORPORATION"), QStringLiteral("-Model=NIKON D700")};
+    QTest::newRow("16-bit RGB, exported from a Sony raw")
+        << pattern.convertToFormat(QImage::Format_RGBX64)
+        << QStringList{QStringLiteral("-Make=SONY"), QStringLiteral("-Model=ILCE-7M3")};
+    QTest::newRow("palette") << pattern.convertToFormat(QImage::Format_Indexed8) << QStringList();
+  }
+  void ordinaryTiffsKeepTheirPixels() {
+    QFETCH(QImage, pixels);
+    QFETCH(QStringList, tags);
+    PhotoFixtures::Options o;
+    o.content = pixels;
+    o.exiftoolArguments = tags;
+    const QString path = make(Type::Tiff, QStringLiteral("%1.tif").arg(QString::fromUtf8(QTest::currentDataTag())), o);
+    QVERIFY(!path.isEmpty());
+    ImageSource source(path);
+    QCOMPARE(source.kind(), ImageSource::Kind::Tiff);
+    const auto p = source.propertiesAtIndex(0);
+    QVERIFY(p);
+    QCOMPARE(QSize(p->pixelWidth, p->pixelHeight), QSize(640, 512));
+    const QImage full = source.createImageAtIndex(0);
+    QCOMPARE(full.size(), QSize(640, 512));
+    const double ours = meanGrey(full);
+    qInfo("mean grey: ours %.4f, as written %.4f", ours, meanGrey(pixels));
+    QVERIFY2(qAbs(ours - meanGrey(pixels)) < 0.01, qPrintable(QString::number(ours)));
+    const QImage reference = referenceDecode(path, false, path);
+    QVERIFY(!reference.isNull());
+    QVERIFY2(qAbs(ours - meanGrey(reference)) < 0.03,
+             qPrintable(QStringLiteral("ours %1, vips %2").arg(ours).arg(meanGrey(reference))));
+    const QImage thumbnail = source.createThumbnailAtIndex(0, {144, true});
+    QCOMPARE(thumbnail.size(), QSize(144, 115));
+    QVERIFY(qAbs(meanGrey(thumbnail) - ours) < 0.03);
+  }
+
+  // Each type against a decoder of its own; a difference of a few percent
+  // in the mean grey means pixels read wrongly.
+  void coloursMatchAReferenceDecoder_data() {
+    QTest::addColumn<Type>("type");
+    QTest::newRow("jpeg") << Type::Jpeg;
+    QTest::newRow("png") << Type::Png;
+    QTest::newRow("tiff") << Type::Tiff;
+    QTest::newRow("heic") << Type::Heic;
+    QTest::newRow("avif") << Type::Avif;
+    QTest::newRow("jpeg xl") << Type::JpegXl;
+    QTest::newRow("dng") << Type::Dng;
+  }
+  void coloursMatchAReferenceDecoder() {
+    QFETCH(Type, type);
+    // Unequal quadrants and a dark band, so that a wrong level shows.
+    QImage content = PhotoFixtures::pattern(QSize(640, 480));
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 640; ++x)
+        content.setPixel(x, y, qRgb(40 + x / 16, 30, 25));
+    PhotoFixtures::Options o;
+    o.content = content;
+    o.dngPreview = 0;
+    const QString path = make(type, QStringLiteral("colours%1").arg(int(type)), o);
+    QVERIFY(!path.isEmpty());
+    const QImage ours = ImageSource(path).createImageAtIndex(0);
+    const QImage reference = referenceDecode(path, type == Type::Dng, path);
+    QVERIFY(!ours.isNull());
+    QVERIFY(!reference.isNull());
+    QCOMPARE(ours.size(), reference.size());
+    const double a = meanGrey(ours), b = meanGrey(reference);
+    qInfo("mean grey: ours %.4f, reference %.4f", a, b);
+    QVERIFY2(qAbs(a - b) < 0.03, qPrintable(QStringLiteral("ours %1, reference %2").arg(a).arg(b)));
   }
 
   void brokenFilesFail_data() {
