@@ -26,6 +26,7 @@
 #include <QWindow>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -635,6 +636,34 @@ private Q_SLOTS:
     QCOMPARE(names(), (strings({"a.jpg", "z.jpg"})));
     QVERIFY(window->PhotoList->isEnabled());
     QCOMPARE(window->numberofphotos->text(), QStringLiteral("2"));
+  }
+
+  // Qt's file names are Unicode: a name that is not valid UTF-8 cannot be
+  // named again, and its file or folder is passed over in a walk; in a drop
+  // it is an item without a file.
+  void namesNotInUtf8ArePassedOver() {
+    QTemporaryDir dir;
+    writePhoto(dir.filePath(QStringLiteral("a.jpg")));
+    writePhoto(dir.filePath(QStringLiteral("sub/b.jpg")));
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray latin1Folder = root + "/caf\xe9";
+    QCOMPARE(::mkdir(latin1Folder.constData(), 0700), 0);
+    for (const QByteArray &name : {root + "/caf\xe9.jpg", latin1Folder + "/c.jpg"}) {
+      const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      QVERIFY(fd >= 0);
+      const QByteArray bytes = jpegBytes();
+      QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+      ::close(fd);
+    }
+    answerFolderDialog(dir.path());
+    window->Loadfolders();
+    QCOMPARE(names(), (strings({"a.jpg", "b.jpg"})));
+    QCOMPARE(window->numberofphotos->text(), QStringLiteral("2"));
+
+    window->PhotoList->RemoveAllRows();
+    drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg"))),
+          QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/caf%E9.jpg")});
+    QCOMPARE(names(), (strings({"a.jpg"})));
   }
 
   // --- drops ---
