@@ -44,7 +44,7 @@ bool isNewerVersionText(const QString &server, const QString &installed) {
 }
 
 QString versionTextFromBody(const QByteArray &body) {
-  static const QRegularExpression version(QStringLiteral("^[0-9A-Za-z.\\-]+$"));
+  static const QRegularExpression version(QStringLiteral("^[0-9][0-9A-Za-z.\\-]*$"));
   const QByteArray trimmed = body.trimmed();
   if (trimmed.isEmpty() || trimmed.size() > kMaxVersionLength)
     return {};

@@ -26,8 +26,9 @@ QString cutBeforeThirdDot(const QString &version);
 bool isNewerVersionText(const QString &server, const QString &installed);
 
 // The version text in a response body: the body trimmed, when it is one
-// short version (1 to 32 digits, letters, dots and dashes); otherwise empty,
-// so that an error page or a portal's HTML is not offered as a version.
+// short version (1 to 32 digits, letters, dots and dashes, beginning with a
+// digit); otherwise empty, so that an error page, a portal's HTML or a word
+// such as "OK" is not offered as a version.
 QString versionTextFromBody(const QByteArray &body);
 
 QString unreachableNotice();

@@ -15,11 +15,12 @@ QRectF pictureRect(QSize picturePixels);
 // both coordinate texts are non-empty (blanks count as present).
 QString rowText(const QString &name, const QString &latitude, const QString &longitude);
 
-// Where the row text starts (its first baseline) and the wrap width for a
-// list of the given width.
+// Where the row text starts (its first baseline), and the width it wraps at
+// in a list showing the given width: its lines end 2 short of the visible
+// edge.
 constexpr double kTextX = 6;
 constexpr double kTextBaseline = 108;
 constexpr int kFontPixels = 12;
-inline double wrapWidth(int listWidth) { return listWidth - 2; }
+inline double wrapWidth(int visibleWidth) { return visibleWidth - 2 - kTextX; }
 
 } // namespace rowrules

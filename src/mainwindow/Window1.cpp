@@ -287,6 +287,8 @@ void Window1::_CreateControls0() {
   b.make(PhotoList, "PhotoList", GroupBox6, {12, 11, 284, 574}, LTRB, 0);
   PhotoList->setFont(fontOf(FontKind::System14Bold));
   PhotoList->setColumnCountAndWidths(7, QStringLiteral("284,0,0,00,00,0,0"));
+  // Column 0 is the whole list; here scroll bars take room of their own.
+  PhotoList->setFirstColumnFillsView(true);
   PhotoList->setRowHeight(140);
   PhotoList->setRequiresSelection(true);
   PhotoList->paintCellBackground = [this](QPainter &g, int row, int column) {

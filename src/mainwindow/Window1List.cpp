@@ -36,11 +36,12 @@ bool Window1::PhotoList_PaintCellText(QPainter &g, int row, int, int, int) {
     font.setBold(false);
     g.setFont(font);
     // The first line's baseline lies at the text position; long names without
-    // blanks still wrap rather than being cut.
+    // blanks still wrap rather than being cut. The visible width leaves out
+    // the vertical scroll bar.
     const double top = rowrules::kTextBaseline - QFontMetricsF(font).ascent();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    g.drawText(QRectF(rowrules::kTextX, top, rowrules::wrapWidth(PhotoList->width()), 1000), text, option);
+    g.drawText(QRectF(rowrules::kTextX, top, rowrules::wrapWidth(PhotoList->viewport()->width()), 1000), text, option);
     return true;
   } catch (...) {
     return false;

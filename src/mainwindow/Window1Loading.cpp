@@ -16,8 +16,13 @@
 #include <exception>
 
 namespace {
+// A fresh account may have no Pictures folder yet; a dialog started there
+// would offer nothing to choose.
 QString startFolder(const QString &thefolder) {
-  return thefolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : thefolder;
+  if (!thefolder.isEmpty())
+    return thefolder;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 // However a load ends, even by a failure passing through, the list is usable

@@ -243,6 +243,10 @@ private Q_SLOTS:
         "<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body>Wi-Fi</body></html>\n", true, yes,
         {unreachable}, false);
     add("HTML page, quiet", true, "2.6.6", ok, 200, "<html>3.0</html>", false, yes, {}, false);
+    add("one word, full", true, "2.6.6", ok, 200, "OK", true, yes, {unreachable}, false);
+    add("one word, quiet", true, "2.6.6", ok, 200, "Login\n", false, yes, {}, false);
+    add("pre-release, quiet", true, "2.6.6", ok, 200, "2.7.0-beta", false, no,
+        {QStringLiteral("There is an Updated Version 2.7.0-beta available. Do You Want to Download It Now ?")}, false);
     add("never answers, full", true, "2.6.6", Peer::Silent, 200, "", true, yes, {unreachable}, false);
     add("never answers, quiet", true, "2.6.6", Peer::Silent, 200, "", false, yes, {}, false);
   }
@@ -295,10 +299,23 @@ private Q_SLOTS:
       QVERIFY2(took < kTestTimeoutMs + 5000, qPrintable(QString::number(took)));
   }
 
+  void quietCheckAtStart_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("newer") << QByteArray("2.6.7")
+                           << QStringList{QStringLiteral(
+                                  "There is an Updated Version 2.6.7 available. Do You Want to Download It Now ?")};
+    QTest::newRow("OK") << QByteArray("OK") << QStringList();
+    QTest::newRow("Forbidden") << QByteArray("Forbidden") << QStringList();
+    QTest::newRow("v2.7") << QByteArray("v2.7") << QStringList();
+  }
+
   void quietCheckAtStart() {
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, expected);
     const QByteArray content = versionPlist("2.6.6");
     setPlist(&content);
-    response_.body = "2.6.7";
+    response_.body = body;
     answer_ = DialogButton::Cancel;
     const int before = server_->requestCount();
     App::instance()->Event_Opening();
@@ -312,8 +329,7 @@ private Q_SLOTS:
     } else {
       QVERIFY(item->isVisible());
       QCOMPARE(server_->requestCount(), before + 1);
-      QCOMPARE(messages(), QStringList{QStringLiteral(
-                               "There is an Updated Version 2.6.7 available. Do You Want to Download It Now ?")});
+      QCOMPARE(messages(), expected);
     }
     QVERIFY(opened_.isEmpty());
   }

@@ -56,6 +56,8 @@ private Q_SLOTS:
     QTest::newRow("blanks and a line break") << QByteArray("  2.6.7 \r\n") << QStringLiteral("2.6.7");
     QTest::newRow("tabs") << QByteArray("\t2.6.7\t\n\n") << QStringLiteral("2.6.7");
     QTest::newRow("letters and dashes") << QByteArray("2.7.0-beta1") << QStringLiteral("2.7.0-beta1");
+    QTest::newRow("pre-release") << QByteArray("2.7.0-beta") << QStringLiteral("2.7.0-beta");
+    QTest::newRow("one digit") << QByteArray("3") << QStringLiteral("3");
     QTest::newRow("32 characters") << QByteArray(32, '7') << QString(32, QLatin1Char('7'));
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("white space only") << QByteArray(" \r\n\t") << QString();
@@ -66,6 +68,13 @@ private Q_SLOTS:
     QTest::newRow("error page text") << QByteArray("404 Not Found") << QString();
     QTest::newRow("non-ASCII letter") << QByteArray("2.6.7\xc3\xa9") << QString();
     QTest::newRow("NUL") << QByteArray("2.6.7\0", 6) << QString();
+    // A version begins with a digit: one word is a status or a portal's page.
+    QTest::newRow("OK") << QByteArray("OK") << QString();
+    QTest::newRow("Forbidden") << QByteArray("Forbidden\n") << QString();
+    QTest::newRow("Login") << QByteArray("Login") << QString();
+    QTest::newRow("v2.7") << QByteArray("v2.7") << QString();
+    QTest::newRow("leading dot") << QByteArray(".2.7") << QString();
+    QTest::newRow("leading dash") << QByteArray("-2.7") << QString();
   }
   void versionTextFromBody() {
     QFETCH(QByteArray, body);

@@ -195,7 +195,9 @@ private Q_SLOTS:
     // The rows name no real photos: the window's selection handler stays out.
     const QSignalBlocker noLoading(list);
     QCOMPARE(list->columnCount(), 7);
-    QCOMPARE(list->columnWidth(0), 284);
+    // Column 0 is the whole list: its visible width, since scroll bars and
+    // the frame take room here.
+    QCOMPARE(list->columnWidth(0), list->viewport()->width());
     for (int c = 1; c < 7; ++c)
       QCOMPARE(list->columnWidth(c), 0);
     QVERIFY(list->horizontalHeader()->isVisible());

@@ -181,6 +181,58 @@ private Q_SLOTS:
     QVERIFY(!row.inkBox(second - metrics.ascent() + 2, second).isNull());
   }
 
+  // Scroll bars take room here: column 0 fills what the list shows, so an
+  // empty list at the design size needs no horizontal scroll bar.
+  void emptyListShowsNoHorizontalScrollBar() {
+    showRows({});
+    platform::ListBox *list = window->PhotoList;
+    QCOMPARE(window->content->size(), QSize(1200, 648));
+    QCOMPARE(list->size(), QSize(284, 574));
+    // Rendered: the list's own background reaches down to its frame, where a
+    // horizontal scroll bar would lie.
+    const QImage shot = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor base = list->palette().color(QPalette::Base);
+    const int frame = list->frameWidth();
+    for (int y = shot.height() - frame - 18; y < shot.height() - frame; ++y)
+      for (int x = frame; x < shot.width() - frame; ++x)
+        QVERIFY2(distance(shot.pixelColor(x, y), base) <= 24, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(list->columnWidth(0), list->viewport()->width());
+  }
+
+  // With more rows than fit, the vertical scroll bar takes its room from the
+  // column and the row texts wrap short of it.
+  void rowTextsEndBeforeTheVerticalScrollBar() {
+    PhotoFixtures::Options options;
+    options.exiftoolArguments = gps();
+    const QString path = make(PhotoFixtures::Type::Jpeg, QStringLiteral("scrolled.jpg"), options);
+    QVERIFY(!path.isEmpty());
+    const QString name = QStringLiteral("IMG_") + QString(60, QLatin1Char('W')) + QStringLiteral(".jpg");
+    showRows(QList<QPair<QString, QString>>(6, {name, path}));
+    platform::ListBox *list = window->PhotoList;
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    const int visible = list->viewport()->width();
+    QCOMPARE(list->viewport()->geometry().right() + 1, list->verticalScrollBar()->mapTo(list, QPoint(0, 0)).x());
+
+    QFont font = list->font();
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    for (int r = 0; r < 3; ++r) {
+      const PaintedRow row = paintRow(r);
+      const QRect text = row.inkBox(96, row.image.height());
+      QVERIFY(!text.isNull());
+      // Nothing up to the scroll bar's edge, yet the lines use the width.
+      QVERIFY2(text.right() < visible - 2, qPrintable(QStringLiteral("%1 of %2").arg(text.right()).arg(visible)));
+      QVERIFY2(text.right() >= visible - 2 - metrics.horizontalAdvance(QLatin1Char('W')) - 1,
+               qPrintable(QString::number(text.right())));
+      // The long name goes on in a second line.
+      const int second = 108 + metrics.lineSpacing();
+      QVERIFY(!row.inkBox(second - metrics.ascent() + 2, second).isNull());
+    }
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(list->columnWidth(0), visible);
+  }
+
   void nothingPaintedWithoutAReadablePhoto_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("vanished") << QStringLiteral("vanished");

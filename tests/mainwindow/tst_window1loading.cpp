@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +26,7 @@
 #include <QWindow>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -70,6 +70,42 @@ QStringList writePhotos(const QString &folder, int count, const QString &prefix 
   }
   return paths;
 }
+
+// HOME and the XDG configuration pointed at a fresh folder for as long as
+// it lives, as on a new account.
+class TemporaryHome {
+public:
+  TemporaryHome()
+      : savedHome_(qgetenv("HOME")), savedConfig_(qgetenv("XDG_CONFIG_HOME")),
+        hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    qputenv("HOME", QFile::encodeName(dir_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral(".config"))));
+  }
+  ~TemporaryHome() {
+    qputenv("HOME", savedHome_);
+    if (hadConfig_)
+      qputenv("XDG_CONFIG_HOME", savedConfig_);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
+  }
+  TemporaryHome(const TemporaryHome &) = delete;
+  TemporaryHome &operator=(const TemporaryHome &) = delete;
+
+  QString path() const { return dir_.path(); }
+  QString folder(const QString &relative) const { return relative.isEmpty() ? path() : dir_.filePath(relative); }
+  void makeFolder(const QString &relative) const { QVERIFY(QDir(path()).mkpath(relative)); }
+  // The Pictures folder as xdg-user-dirs names it.
+  void namePictures(const QString &relative) const {
+    writeFile(dir_.filePath(QStringLiteral(".config/user-dirs.dirs")),
+              "XDG_PICTURES_DIR=\"$HOME/" + QFile::encodeName(relative) + "\"\n");
+  }
+
+private:
+  QTemporaryDir dir_;
+  QByteArray savedHome_;
+  QByteArray savedConfig_;
+  bool hadConfig_;
+};
 
 // Root ignores file modes: the test drops the capabilities that let it, for
 // as long as it lives, so an unreadable folder is unreadable here too.
@@ -258,6 +294,8 @@ private Q_SLOTS:
   }
 
   void panelSettingsAndStartFolder() {
+    const TemporaryHome home;
+    home.makeFolder(QStringLiteral("Pictures"));
     QTemporaryDir dir;
     const QString photo = dir.filePath(QStringLiteral("deep/down/a.jpg"));
     writePhoto(photo);
@@ -269,7 +307,7 @@ private Q_SLOTS:
     QCOMPARE(first.prompt, QStringLiteral("Add Photos to List"));
     QVERIFY(first.multipleSelection);
     QVERIFY(!first.allowFolderSelection);
-    QCOMPARE(first.initialDirectory, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    QCOMPARE(first.initialDirectory, home.folder(QStringLiteral("Pictures")));
     const auto expected = loadrules::openPanelFilters(platform::SystemInformation::isSonoma());
     QCOMPARE(first.filters.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -277,6 +315,47 @@ private Q_SLOTS:
       QCOMPARE(first.filters[i].patterns, expected[i].patterns);
     }
     QCOMPARE(panels[1].initialDirectory, dir.filePath(QStringLiteral("deep/down")));
+  }
+
+  // The open panel and the folder dialog start in the last folder used, else
+  // in the Pictures folder, else, where a new account has none, at home.
+  void startFolders_data() {
+    QTest::addColumn<QString>("make");     // folder made under the home folder
+    QTest::addColumn<QString>("named");    // Pictures folder named in user-dirs.dirs
+    QTest::addColumn<bool>("lastFolder");  // thefolder set
+    QTest::addColumn<QString>("expected"); // under the home folder; "*": thefolder
+    QTest::newRow("Pictures") << QStringLiteral("Pictures") << QString() << false << QStringLiteral("Pictures");
+    QTest::newRow("no Pictures folder") << QStringLiteral("Documents") << QString() << false << QString();
+    QTest::newRow("Pictures named elsewhere")
+        << QStringLiteral("Bilder") << QStringLiteral("Bilder") << false << QStringLiteral("Bilder");
+    QTest::newRow("named Pictures folder missing")
+        << QStringLiteral("Pictures") << QStringLiteral("Bilder") << false << QString();
+    QTest::newRow("last folder used") << QStringLiteral("Pictures") << QString() << true << QStringLiteral("*");
+    QTest::newRow("last folder, no Pictures") << QString() << QString() << true << QStringLiteral("*");
+  }
+
+  void startFolders() {
+    QFETCH(QString, make);
+    QFETCH(QString, named);
+    QFETCH(bool, lastFolder);
+    QFETCH(QString, expected);
+    const TemporaryHome home;
+    if (!make.isEmpty())
+      home.makeFolder(make);
+    if (!named.isEmpty())
+      home.namePictures(named);
+    QTemporaryDir last;
+    if (lastFolder)
+      window->thefolder = last.path();
+    const QString start = expected == QLatin1String("*") ? last.path() : home.folder(expected);
+
+    answerPanel({});
+    window->loadfiles();
+    answerFolderDialog(QString());
+    window->Loadfolders();
+    QCOMPARE(panels.size(), 1);
+    QCOMPARE(panels[0].initialDirectory, start);
+    QCOMPARE(folderDialogStarts, QStringList{start});
   }
 
   void failureInsideALoadLeavesTheListUsable_data() {
@@ -396,6 +475,8 @@ private Q_SLOTS:
   // --- folders ---
 
   void folderOf250() {
+    const TemporaryHome home;
+    home.makeFolder(QStringLiteral("Pictures"));
     QTemporaryDir dir;
     writePhotos(dir.path(), 250);
     answerFolderDialog(dir.path());
@@ -408,7 +489,7 @@ private Q_SLOTS:
     QCOMPARE(window->thefolder, dir.path());
     QCOMPARE(window->stuffinside, dir.path());
     QCOMPARE(window->folderselect, dir.path());
-    QCOMPARE(folderDialogStarts, QStringList{QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
+    QCOMPARE(folderDialogStarts, QStringList{home.folder(QStringLiteral("Pictures"))});
 
     // The next dialog starts in the folder just loaded.
     log.clear();
@@ -555,6 +636,34 @@ private Q_SLOTS:
     QCOMPARE(names(), (strings({"a.jpg", "z.jpg"})));
     QVERIFY(window->PhotoList->isEnabled());
     QCOMPARE(window->numberofphotos->text(), QStringLiteral("2"));
+  }
+
+  // Qt's file names are Unicode: a name that is not valid UTF-8 cannot be
+  // named again, and its file or folder is passed over in a walk; in a drop
+  // it is an item without a file.
+  void namesNotInUtf8ArePassedOver() {
+    QTemporaryDir dir;
+    writePhoto(dir.filePath(QStringLiteral("a.jpg")));
+    writePhoto(dir.filePath(QStringLiteral("sub/b.jpg")));
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray latin1Folder = root + "/caf\xe9";
+    QCOMPARE(::mkdir(latin1Folder.constData(), 0700), 0);
+    for (const QByteArray &name : {root + "/caf\xe9.jpg", latin1Folder + "/c.jpg"}) {
+      const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      QVERIFY(fd >= 0);
+      const QByteArray bytes = jpegBytes();
+      QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+      ::close(fd);
+    }
+    answerFolderDialog(dir.path());
+    window->Loadfolders();
+    QCOMPARE(names(), (strings({"a.jpg", "b.jpg"})));
+    QCOMPARE(window->numberofphotos->text(), QStringLiteral("2"));
+
+    window->PhotoList->RemoveAllRows();
+    drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg"))),
+          QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/caf%E9.jpg")});
+    QCOMPARE(names(), (strings({"a.jpg"})));
   }
 
   // --- drops ---

@@ -73,7 +73,20 @@ void TestHttpServer::serve(QTcpSocket *socket) {
       headers.insert("Content-Type", "application/octet-stream");
     for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
       out += it.key() + ": " + it.value() + "\r\n";
-    out += "\r\n" + response.body;
+    out += "\r\n";
+    if (response.trickleMs > 0) {
+      socket->write(out);
+      auto *drip = new QTimer(socket);
+      connect(drip, &QTimer::timeout, socket, [socket, drip, body = response.body, sent = qsizetype(0)]() mutable {
+        if (sent < body.size())
+          socket->write(body.mid(sent++, 1));
+        else
+          drip->stop();
+      });
+      drip->start(response.trickleMs);
+      continue;
+    }
+    out += response.body;
     QPointer<QTcpSocket> guard(socket);
     auto send = [guard, out] {
       if (guard)

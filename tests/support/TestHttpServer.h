@@ -29,6 +29,7 @@ public:
     QMap<QByteArray, QByteArray> headers;
     bool neverAnswer = false; // keep the connection open and say nothing
     int delayMs = 0;
+    int trickleMs = 0; // the head at once, then the body one byte per interval
   };
   using Handler = std::function<Response(const Request &)>;
 

@@ -31,6 +31,7 @@ platform::MapSettings TestTileServer::settings(const QString &cacheFolder) const
 
 TestHttpServer::Response TestTileServer::answer(const Request &request) {
   Response response;
+  response.trickleMs = trickleMs;
   if (neverAnswer) {
     response.neverAnswer = true;
     return response;

@@ -20,6 +20,7 @@ public:
   QByteArray cacheControl = "max-age=86400";
   QByteArray etag = "\"tile-1\"";
   bool neverAnswer = false;
+  int trickleMs = 0;     // every answer sent a byte per interval
   bool drawGrid = false; // tile edges and z/x/y, for screenshots
 
   int countUnder(const QByteArray &prefix) const;

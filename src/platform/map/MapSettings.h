@@ -24,7 +24,10 @@ struct MapSettings {
   // Tiles stay fresh for the longer of this and the server's own lifetime;
   // after that they are revalidated.
   qint64 minimumFreshSeconds = 7 * 24 * 3600;
+  // Each tile request ends after this long in all, however its bytes come.
   int transferTimeoutMs = 20000;
+  // A tile that failed is asked for again once this long has passed.
+  qint64 retryFailedMs = 30000;
 
   static MapSettings fromBuildSettings();
   static MapSettings defaults();

@@ -25,7 +25,6 @@ namespace {
 constexpr int kMaxTileZoom = 19;
 constexpr int kAnimationMs = 250;
 constexpr int kUserEventDelayMs = 200;
-constexpr qint64 kRetryFailedMs = 30000;
 constexpr int kButtonSide = 26;
 constexpr int kMargin = 8;
 const QColor kBackground(0xE6, 0xE4, 0xE0);
@@ -268,7 +267,7 @@ void MapView::Private::paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) co
         }
       }
       const auto f = failed.constFind(url);
-      if (wanted && (f == failed.constEnd() || f->elapsed() > kRetryFailedMs))
+      if (wanted && (f == failed.constEnd() || f->elapsed() > settings.retryFailedMs))
         wanted->append(QUrl(url));
     }
   }

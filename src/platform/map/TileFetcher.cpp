@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace platform {
 
@@ -43,6 +44,12 @@ void TileFetcher::pump() {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     request.setTransferTimeout(transferTimeoutMs_);
     QNetworkReply *reply = nam_->get(request);
+    // The transfer time-out only notices silence; a server that trickles its
+    // tiles must not hold the connections either. An aborted tile fails.
+    QTimer::singleShot(transferTimeoutMs_, reply, [reply] {
+      if (reply->isRunning())
+        reply->abort();
+    });
     active_.insert(reply, url);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
   }

@@ -96,6 +96,11 @@ void ListBox::setColumnCountAndWidths(int columns, const QString &widths) {
   }
 }
 
+void ListBox::setFirstColumnFillsView(bool on) {
+  if (columnCount() > 0)
+    horizontalHeader()->setSectionResizeMode(0, on ? QHeaderView::Stretch : QHeaderView::Fixed);
+}
+
 void ListBox::setRowHeight(int height) { verticalHeader()->setDefaultSectionSize(height); }
 
 void ListBox::AddRow(const QStringList &cells) {

@@ -17,6 +17,9 @@ public:
   explicit ListBox(QWidget *parent = nullptr);
 
   void setColumnCountAndWidths(int columns, const QString &widths);
+  // Column 0 takes the whole visible width, less the vertical scroll bar
+  // when it shows, so rows that fit never need a horizontal scroll bar.
+  void setFirstColumnFillsView(bool on);
   void setRowHeight(int height);
   void setRequiresSelection(bool on) { requiresSelection_ = on; }
   bool requiresSelection() const { return requiresSelection_; }

@@ -5,6 +5,7 @@
 #include "support/TestTileServer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,6 +332,36 @@ private Q_SLOTS:
     QTest::qWait(200);
     QCOMPARE(server->requestCount(), 2);
     QVERIFY(server->connectionCount() <= 2);
+  }
+
+  // A server that trickles its tiles holds a connection only until the
+  // deadline; the tile then counts as failed and is fetched again later.
+  void tricklingTilesEndAtTheDeadline() {
+    server->trickleMs = 100;
+    platform::MapSettings settings = server->settings(cache->path());
+    settings.transferTimeoutMs = 700;
+    settings.retryFailedMs = 1500;
+    MapView map(settings);
+    map.resize(400, 300);
+    map.setRegion(CoordinateRegion{{47.37, 8.54}, {0.02, 0.04}}, false);
+    QElapsedTimer clock;
+    clock.start();
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    const int visible = int(map.visibleTileUrls().size());
+    QVERIFY(visible > 2);
+    // Two at a time, each given up at the deadline, until every tile was asked for.
+    QTRY_VERIFY_WITH_TIMEOUT(server->requestCount() > 2, 10000);
+    QVERIFY2(clock.elapsed() >= 650, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(server->requestCount() >= visible, 20000);
+    QVERIFY(near(centrePixel(&map, {-100, 80}), QColor(0xE6, 0xE4, 0xE0)));
+
+    // Once the pause after a failure has passed, the next paint asks again.
+    server->trickleMs = 0;
+    QTest::qWait(1600);
+    map.update();
+    QTRY_VERIFY(near(centrePixel(&map, {-100, 80}), TestTileServer::kStandard));
+    QVERIFY(server->requestCount() > visible);
   }
 
   void projection_data() {
