@@ -23,7 +23,10 @@ void Window1::getgpsinfo(int row) {
   gpslongitude->setText(QString());
   gpsplace->setText(QString());
 
-  const filecoord record = getgpsinfofromfile(path);
+  // A hung tool costs one bound: after a run passes it, the rest of this
+  // selection's runs are not started.
+  ExifToolRunner::Selection selection;
+  const filecoord record = getgpsinfofromfile(path, &selection);
   const std::optional<QDateTime> created = metadatatexts::fileCreationDate(path);
   if (record.datetaken.isEmpty()) {
     if (!created)
@@ -45,7 +48,7 @@ void Window1::getgpsinfo(int row) {
   canaddpin = true;
 
   // Looked up once for the three runs.
-  const ExifToolRunner tool;
+  const ExifToolRunner tool(&selection);
   QString country;
   QString place;
   QString address;

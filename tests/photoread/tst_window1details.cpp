@@ -1,5 +1,6 @@
 #include "mainwindow/Window1.h"
 #include "photoread/DetailRules.h"
+#include "photoread/ExifToolRunner.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageDialogs.h"
 #include "platform/geocoding/Geocoder.h"
@@ -10,7 +11,9 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,6 +70,22 @@ class TestWindow1Details : public QObject {
     window->addPhotoRow(QStringLiteral("p.jpg"), path);
     return window->PhotoList->RowCount() - 1;
   }
+  // Selects the row as a click does and returns how long the load took.
+  qint64 select(int row) {
+    QElapsedTimer timer;
+    timer.start();
+    window->PhotoList->setSelectedRowIndex(row);
+    return timer.elapsed();
+  }
+  // The photo's own fields are shown, and nothing took the row away.
+  void verifyOwnFieldsShown() {
+    QCOMPARE(window->PhotoList->RowCount(), 1);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(window->GroupBox3->isEnabled());
+    QVERIFY(!window->DateTakenOn->text().isEmpty());
+    QCOMPARE(window->gpslatitude->text(), QStringLiteral("48.8584"));
+    QCOMPARE(window->gpslongitude->text(), QStringLiteral("-2.2945"));
+  }
   void settle() {
     QTest::qWait(50);
     QTRY_VERIFY(!window->getcoord->isGeocoding());
@@ -100,12 +119,14 @@ private Q_SLOTS:
     window->clearlist();
     settle();
     messages.clear();
+    ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
   }
 
   void cleanup() {
     settle();
     window->clearlist();
     platform::AppPaths::setResourcesFolderOverride(QString());
+    ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
   }
 
   // With the tool present, the photo's own country and location decide
@@ -230,6 +251,63 @@ private Q_SLOTS:
     QCOMPARE(after.longitude, before.longitude);
     QVERIFY(window->Pins.isEmpty());
     QCOMPARE(geocoding->requestCount(), requests);
+  }
+
+  // A tool that never ends costs one bound for the whole selection, at its
+  // real length: the keywords run passes it, the location runs are not
+  // started, and the photo keeps its row with the fields the file gives.
+  void hungToolCostsOneBound() {
+    const int row = addPhoto(kGps + QStringList{kCountry, kLocation, QStringLiteral("-EXIF:UserComment=Evening")});
+    useScript("exec sleep 600\n");
+    const qint64 elapsed = select(row);
+    qInfo("selection with a hung tool: %lld ms", elapsed);
+    QVERIFY2(elapsed < ExifToolRunner::kDefaultBoundMs + 10000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(runs(), QStringList{QStringLiteral("-keywords")});
+    verifyOwnFieldsShown();
+    QCOMPARE(window->picnote->toPlainText(), QStringLiteral("Evening"));
+    QCOMPARE(window->pickeywords->toPlainText(), QString());
+    // Without the tool's texts the map asks for the place.
+    QVERIFY(window->candoreverse);
+    settle();
+    QCOMPARE(window->Pins.size(), 1);
+    QCOMPARE(window->gpsplace->text(), QStringLiteral("Somewhere"));
+    QVERIFY(messages.isEmpty());
+  }
+
+  // A tool that cannot run is no tool: the photo is never blamed for it.
+  void toolThatCannotRunIsNoTool_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no run bit") << QStringLiteral("no run bit");
+    QTest::newRow("folder named exiftool") << QStringLiteral("folder");
+    QTest::newRow("missing interpreter") << QStringLiteral("no interpreter");
+  }
+
+  void toolThatCannotRunIsNoTool() {
+    QFETCH(QString, kind);
+    const int row = addPhoto(kGps + QStringList{kCountry, kLocation, QStringLiteral("-EXIF:UserComment=Evening")});
+    const QString tool = toolFolder() + QStringLiteral("/exiftool");
+    if (kind == QLatin1String("folder")) {
+      QVERIFY(QDir().mkpath(tool));
+    } else {
+      useScript("printf 'France\\n'\n");
+      if (kind == QLatin1String("no interpreter")) {
+        QFile file(tool);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("#!/nonexistent/perl\n");
+      } else {
+        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner));
+      }
+    }
+    select(row);
+    verifyOwnFieldsShown();
+    QCOMPARE(runs(), QStringList());
+    QCOMPARE(window->picnote->toPlainText(), QStringLiteral("Evening"));
+    QCOMPARE(window->pickeywords->toPlainText(), QString());
+    QCOMPARE(window->gpscountry->text(), QString());
+    QVERIFY(window->candoreverse);
+    settle();
+    QCOMPARE(window->gpsplace->text(), QStringLiteral("Somewhere"));
+    QVERIFY(messages.isEmpty());
   }
 
   void failingReadLeavesTheFieldsEmpty() {
