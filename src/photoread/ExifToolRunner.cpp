@@ -47,16 +47,31 @@ QString ExifToolRunner::run(const QStringList &arguments) const {
   // start included, has a bound.
   const QDeadlineTimer deadline(bound());
   bool timedOut = false;
+  QByteArray output;
   process.start(QIODevice::ReadOnly);
   if (!process.waitForStarted(remaining(deadline))) {
     timedOut = process.state() == QProcess::Starting;
     if (timedOut)
       end(process);
-  } else if (!process.waitForFinished(remaining(deadline)) && process.state() != QProcess::NotRunning) {
-    // waitForFinished drains the output pipe into the process buffer as it
-    // waits, so a tool writing more than the pipe holds never stalls.
-    timedOut = true;
-    end(process);
+  } else {
+    // Reading while the tool runs keeps a full pipe from stalling it.
+    for (;;) {
+      output += process.read(kOutputLimit - output.size());
+      if (output.size() >= kOutputLimit) {
+        end(process);
+        break;
+      }
+      if (process.state() == QProcess::NotRunning)
+        break;
+      if (deadline.hasExpired()) {
+        timedOut = true;
+        end(process);
+        break;
+      }
+      // No more output to wait for (the tool closed it): wait for the end.
+      if (!process.waitForReadyRead(remaining(deadline)) && process.state() != QProcess::NotRunning)
+        process.waitForFinished(remaining(deadline));
+    }
   }
   if (timedOut) {
     if (selection_)
@@ -64,7 +79,7 @@ QString ExifToolRunner::run(const QStringList &arguments) const {
     return {};
   }
   // Bytes that are not UTF-8 show as replacement characters.
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return QString::fromUtf8(output);
 }
 
 bool ExifToolRunner::startDetached(const QStringList &arguments) const {

@@ -25,7 +25,8 @@ public:
   // its standard output as UTF-8, unchanged. A failed run reads as empty: the
   // tool missing or failing to start, output that cannot be read, a run
   // passing the bound (it is killed then) or one not started because an
-  // earlier run of the selection passed it.
+  // earlier run of the selection passed it. Output beyond kOutputLimit bytes
+  // is not read: the tool is ended there and the text is what was read.
   QString run(const QStringList &arguments) const;
 
   // Starts the tool and lets it run on its own: not waited for, output not
@@ -39,6 +40,10 @@ public:
   // The tool file under the resources folder, or empty when there is no
   // executable regular file there (links followed).
   static QString lookUp();
+
+  // The most output a read run takes, in bytes; no value the panel shows
+  // comes near it.
+  static constexpr qsizetype kOutputLimit = 1024 * 1024;
 
   // How long a read run may take, start to end, before it is killed. Tests
   // shorten it.

@@ -28,6 +28,7 @@ private Q_SLOTS:
   void pathReachesTheToolAsOneArgument();
   void outputKeptAsWritten();
   void largeOutputDoesNotStall();
+  void outputBeyondTheLimitIsNotRead();
   void toolThatCannotStartReadsEmpty_data();
   void toolThatCannotStartReadsEmpty();
   void toolThatNeverEndsIsKilledAtTheBound();
@@ -192,13 +193,28 @@ void TestExifToolRunner::outputKeptAsWritten() {
 }
 
 void TestExifToolRunner::largeOutputDoesNotStall() {
-  // Far more than a pipe holds: a runner that only read after the exit would
-  // leave the tool blocked and hit the bound.
-  installScript("head -c 3000000 /dev/zero | tr '\\000' 'x'\nprintf 'END\\n'\n");
-  ExifToolRunner::setBoundMs(20000);
+  // Far more than a pipe holds, less than the limit: a runner that only read
+  // after the exit would leave the tool blocked and hit the bound.
+  installScript("head -c 1000000 /dev/zero | tr '\\000' 'x'\nprintf 'END\\n'\n");
   const QString output = ExifToolRunner().run({});
-  QCOMPARE(output.size(), 3000004);
+  QCOMPARE(output.size(), 1000004);
   QVERIFY(output.endsWith(QStringLiteral("xEND\n")));
+}
+
+void TestExifToolRunner::outputBeyondTheLimitIsNotRead() {
+  // 50 MB, and a tool that would go on after it: the run stops at the limit
+  // and ends the tool there.
+  const QString pidFile = resources_->filePath(QStringLiteral("pid"));
+  installScript("echo $$ > '" + pidFile.toUtf8() + "'\nhead -c 52428800 /dev/zero | tr '\\000' 'x'\nexec sleep 600\n");
+  QElapsedTimer timer;
+  timer.start();
+  const QString output = ExifToolRunner().run({});
+  const qint64 elapsed = timer.elapsed();
+  QCOMPARE(output.size(), ExifToolRunner::kOutputLimit);
+  QCOMPARE(output.count(QLatin1Char('x')), ExifToolRunner::kOutputLimit);
+  QVERIFY(processGone(pidFile));
+  qInfo("50 MB tool: %lld ms", elapsed);
+  QVERIFY2(elapsed < ExifToolRunner::kDefaultBoundMs / 2, qPrintable(QString::number(elapsed)));
 }
 
 void TestExifToolRunner::toolThatCannotStartReadsEmpty_data() {
