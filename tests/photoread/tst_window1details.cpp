@@ -3,6 +3,7 @@
 #include "photoread/ExifToolRunner.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageDialogs.h"
+#include "platform/ShownText.h"
 #include "platform/geocoding/Geocoder.h"
 #include "platform/map/MapView.h"
 #include "platform/widgets/ListBox.h"
@@ -25,6 +26,8 @@ const QStringList kGps{QStringLiteral("-GPSLatitude=48.8584"), QStringLiteral("-
                        QStringLiteral("-GPSLongitude=2.2945"), QStringLiteral("-GPSLongitudeRef=W")};
 const QString kCountry = QStringLiteral("-XMP-iptcCore:CreatorCountry=France");
 const QString kLocation = QStringLiteral("-XMP-iptcCore:Location=Champ de Mars");
+const QByteArray kPlaceAnswer = R"({"name":"Somewhere","address":{"country":"Elsewhere"}})";
+const QString kEllipsis = QString(QChar(0x2026));
 } // namespace
 
 // The detail panel of one row, with the real metadata tool reading what
@@ -36,6 +39,7 @@ class TestWindow1Details : public QObject {
   std::unique_ptr<QTemporaryDir> photos;
   std::unique_ptr<QTemporaryDir> resources;
   std::unique_ptr<TestHttpServer> geocoding;
+  QByteArray geocodingAnswer;
   QStringList messages;
 
   QString toolFolder() const { return resources->filePath(QStringLiteral("exiftool")); }
@@ -59,15 +63,16 @@ class TestWindow1Details : public QObject {
       return {};
     return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
-  int addPhoto(const QStringList &tags) {
+  int addPhoto(const QStringList &tags, PhotoFixtures::Type type = PhotoFixtures::Type::Jpeg,
+               const QString &name = QStringLiteral("p.jpg")) {
     PhotoFixtures fixtures(photos->path());
     PhotoFixtures::Options options;
     options.size = QSize(64, 48);
     options.exiftoolArguments = tags;
-    const QString path = fixtures.make(PhotoFixtures::Type::Jpeg, QStringLiteral("p.jpg"), options);
+    const QString path = fixtures.make(type, name, options);
     if (path.isEmpty())
       qWarning("%s", qPrintable(fixtures.lastError()));
-    window->addPhotoRow(QStringLiteral("p.jpg"), path);
+    window->addPhotoRow(name, path);
     return window->PhotoList->RowCount() - 1;
   }
   // Selects the row as a click does and returns how long the load took.
@@ -97,9 +102,9 @@ private Q_SLOTS:
       messages << spec.message;
       return platform::DialogButton::Action;
     });
-    geocoding = std::make_unique<TestHttpServer>([](const TestHttpServer::Request &) {
+    geocoding = std::make_unique<TestHttpServer>([this](const TestHttpServer::Request &) {
       TestHttpServer::Response response;
-      response.body = R"({"name":"Somewhere","address":{"country":"Elsewhere"}})";
+      response.body = geocodingAnswer;
       return response;
     });
     QVERIFY(geocoding->listen());
@@ -119,6 +124,7 @@ private Q_SLOTS:
     window->clearlist();
     settle();
     messages.clear();
+    geocodingAnswer = kPlaceAnswer;
     ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
   }
 
@@ -308,6 +314,63 @@ private Q_SLOTS:
     settle();
     QCOMPARE(window->gpsplace->text(), QStringLiteral("Somewhere"));
     QVERIFY(messages.isEmpty());
+  }
+
+  // Each of the four runs reads the first MiB of the 50 MB and ends the tool;
+  // the panel shows the start of each text.
+  void hugeToolOutputIsCut() {
+    const int row = addPhoto(kGps);
+    useScript("head -c 52428800 /dev/zero | tr '\\000' 'x'\n");
+    const qint64 elapsed = select(row);
+    qInfo("selection with a 50 MB tool: %lld ms", elapsed);
+    QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(runs().size(), 4);
+    QCOMPARE(window->PhotoList->RowCount(), 1);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(!window->candoreverse);
+    const QString area = QString(platform::kTextAreaBound - 1, QLatin1Char('x')) + kEllipsis;
+    const QString label = QString(platform::kLabelTextBound - 1, QLatin1Char('x')) + kEllipsis;
+    QCOMPARE(window->pickeywords->toPlainText(), area);
+    QCOMPARE(window->gpscountry->text(), label);
+    QCOMPARE(window->gpsplace->text(), label);
+    QCOMPARE(window->gpsaddress->text(), label);
+  }
+
+  // One keyword of 2,000,000 characters (and notes as long) as a PNG's XMP
+  // and EXIF hold them, through the real tool.
+  void longKeywordWithTheRealTool() {
+    const QString value = photos->filePath(QStringLiteral("value.txt"));
+    QFile file(value);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2000000, 'k'));
+    file.close();
+    useRealTool();
+    const int row = addPhoto(kGps + QStringList{QStringLiteral("-XMP-pdf:Keywords<=") + value,
+                                                QStringLiteral("-EXIF:UserComment<=") + value},
+                             PhotoFixtures::Type::Png, QStringLiteral("p.png"));
+    const qint64 elapsed = select(row);
+    qInfo("selection with a 2,000,000-character keyword: %lld ms", elapsed);
+    QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));
+    verifyOwnFieldsShown();
+    const QString area = QString(platform::kTextAreaBound - 1, QLatin1Char('k')) + kEllipsis;
+    QCOMPARE(window->pickeywords->toPlainText(), area);
+    QCOMPARE(window->picnote->toPlainText(), area);
+    // Only the panel is cut: the record holds what was read.
+    const filecoord record = window->getgpsinfofromfile(window->PhotoList->CellTextAt(row, 2));
+    QCOMPARE(record.notes.size(), 2000000);
+    QCOMPARE(record.keywords.size(), ExifToolRunner::kOutputLimit);
+  }
+
+  void longGeocodingAnswerIsCut() {
+    // One name of 2,000,000 characters.
+    geocodingAnswer = kPlaceAnswer;
+    geocodingAnswer.replace("Somewhere", QByteArray(2000000, 'n'));
+    const int row = addPhoto(kGps);
+    select(row);
+    settle();
+    QTRY_VERIFY(!window->gpsplace->text().isEmpty());
+    QCOMPARE(window->gpsplace->text(), QString(platform::kLabelTextBound - 1, QLatin1Char('n')) + kEllipsis);
+    QCOMPARE(window->gpscountry->text(), QStringLiteral("Elsewhere"));
   }
 
   void failingReadLeavesTheFieldsEmpty() {
