@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photoread/ExifToolRunner.h"
 #include "photoread/filecoord.h"
 #include "platform/map/MapTypes.h"
 
@@ -172,7 +173,8 @@ public:
   void removepins();
   void getgpsinfocoord(double latitude, double longitude);
   void centerthemap();
-  filecoord getgpsinfofromfile(const QString &path);
+  // The keywords run counts among the runs of `selection` when one is given.
+  filecoord getgpsinfofromfile(const QString &path, ExifToolRunner::Selection *selection = nullptr);
   QString dorowcount();
   void cleardetails(bool alsoCoordinates);
   void loadfiles();

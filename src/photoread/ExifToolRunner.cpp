@@ -1,6 +1,5 @@
 #include "photoread/ExifToolRunner.h"
 
-#include "photoread/ExifToolError.h"
 #include "platform/AppPaths.h"
 
 #include <QDeadlineTimer>
@@ -13,21 +12,29 @@ int &bound() {
   static int value = ExifToolRunner::kDefaultBoundMs;
   return value;
 }
+
+int remaining(const QDeadlineTimer &deadline) { return int(deadline.remainingTime()); }
+
+void end(QProcess &process) {
+  process.kill();
+  process.waitForFinished(5000);
+}
 } // namespace
 
-ExifToolRunner::ExifToolRunner() : toolPath_(lookUp()) {}
+ExifToolRunner::ExifToolRunner(Selection *selection) : toolPath_(lookUp()), selection_(selection) {}
 
 QString ExifToolRunner::lookUp() {
   const QDir resources(platform::AppPaths::resourcesFolder());
   const QFileInfo tool(resources.filePath(QStringLiteral("exiftool/exiftool")));
-  // exists() follows links: a dangling link counts as missing.
-  if (!tool.exists())
+  // Both tests follow links. A folder, a file without the run bit or a
+  // dangling link cannot run: that is no tool, not an unreadable photo.
+  if (!tool.isFile() || !tool.isExecutable())
     return {};
   return tool.absoluteFilePath();
 }
 
 QString ExifToolRunner::run(const QStringList &arguments) const {
-  if (!isPresent())
+  if (!isPresent() || (selection_ && selection_->timedOut))
     return {};
   QProcess process;
   process.setProgram(toolPath_);
@@ -36,27 +43,41 @@ QString ExifToolRunner::run(const QStringList &arguments) const {
   // output is captured.
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // A tool stuck on a stalled mount must not hold the window for ever: the
-  // whole run, start included, has a bound.
+  // A tool stuck on a stalled mount must not hold the window: the whole run,
+  // start included, has a bound.
   const QDeadlineTimer deadline(bound());
+  bool timedOut = false;
+  QByteArray output;
   process.start(QIODevice::ReadOnly);
-  if (!process.waitForStarted(int(deadline.remainingTime()))) {
-    const bool stuck = process.state() == QProcess::Starting;
-    const QString reason = process.errorString();
-    if (stuck) {
-      process.kill();
-      process.waitForFinished(5000);
+  if (!process.waitForStarted(remaining(deadline))) {
+    timedOut = process.state() == QProcess::Starting;
+    if (timedOut)
+      end(process);
+  } else {
+    // Reading while the tool runs keeps a full pipe from stalling it.
+    for (;;) {
+      output += process.read(kOutputLimit - output.size());
+      if (output.size() >= kOutputLimit) {
+        end(process);
+        break;
+      }
+      if (process.state() == QProcess::NotRunning)
+        break;
+      if (deadline.hasExpired()) {
+        timedOut = true;
+        end(process);
+        break;
+      }
+      // No more output to wait for (the tool closed it): wait for the end.
+      if (!process.waitForReadyRead(remaining(deadline)) && process.state() != QProcess::NotRunning)
+        process.waitForFinished(remaining(deadline));
     }
-    throw ExifToolError("the metadata tool could not be started: " + reason.toStdString());
   }
-  // waitForFinished drains the output pipe into the process buffer as it
-  // waits, so a tool writing more than the pipe holds never stalls.
-  if (!process.waitForFinished(int(deadline.remainingTime())) && process.state() != QProcess::NotRunning) {
-    process.kill();
-    process.waitForFinished(5000);
-    throw ExifToolError("the metadata tool did not end in time");
+  if (timedOut) {
+    if (selection_)
+      selection_->timedOut = true;
+    return {};
   }
-  const QByteArray output = process.readAllStandardOutput();
   // Bytes that are not UTF-8 show as replacement characters.
   return QString::fromUtf8(output);
 }

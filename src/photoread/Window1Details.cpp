@@ -4,6 +4,7 @@
 #include "photoread/ExifToolRunner.h"
 #include "photoread/MetadataTexts.h"
 #include "platform/PlatformError.h"
+#include "platform/ShownText.h"
 #include "platform/map/MapView.h"
 #include "platform/widgets/ListBox.h"
 
@@ -11,6 +12,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTextEdit>
+
+namespace {
+QString shownLabel(const QString &text) { return platform::shownText(text, platform::kLabelTextBound); }
+} // namespace
 
 void Window1::getgpsinfo(int row) {
   const QString path = PhotoList->CellTextAt(row, 2);
@@ -23,21 +28,24 @@ void Window1::getgpsinfo(int row) {
   gpslongitude->setText(QString());
   gpsplace->setText(QString());
 
-  const filecoord record = getgpsinfofromfile(path);
+  // A hung tool costs one bound: after a run passes it, the rest of this
+  // selection's runs are not started.
+  ExifToolRunner::Selection selection;
+  const filecoord record = getgpsinfofromfile(path, &selection);
   const std::optional<QDateTime> created = metadatatexts::fileCreationDate(path);
   if (record.datetaken.isEmpty()) {
     if (!created)
       throw platform::PlatformError("The photo's creation date cannot be read");
     const QDateTime local = created->toLocalTime();
-    DateTakenOn->setText(metadatatexts::longDateTimeText(local.date(), local.time(), QLocale::system()));
+    DateTakenOn->setText(shownLabel(metadatatexts::longDateTimeText(local.date(), local.time(), QLocale::system())));
   } else {
-    DateTakenOn->setText(record.datetaken);
+    DateTakenOn->setText(shownLabel(record.datetaken));
   }
-  picnote->setPlainText(record.notes);
-  pickeywords->setPlainText(record.keywords);
+  picnote->setPlainText(platform::shownText(record.notes, platform::kTextAreaBound));
+  pickeywords->setPlainText(platform::shownText(record.keywords, platform::kTextAreaBound));
 
-  gpslongitude->setText(detailrules::shownCoordinate(record.longitude));
-  gpslatitude->setText(detailrules::shownCoordinate(record.latitude));
+  gpslongitude->setText(shownLabel(detailrules::shownCoordinate(record.longitude)));
+  gpslatitude->setText(shownLabel(detailrules::shownCoordinate(record.latitude)));
   if (record.longitude.trimmed().isEmpty() || record.latitude.trimmed().isEmpty())
     return;
   const double longitude = metadatatexts::val(record.longitude);
@@ -45,7 +53,7 @@ void Window1::getgpsinfo(int row) {
   canaddpin = true;
 
   // Looked up once for the three runs.
-  const ExifToolRunner tool;
+  const ExifToolRunner tool(&selection);
   QString country;
   QString place;
   QString address;
@@ -57,9 +65,9 @@ void Window1::getgpsinfo(int row) {
   }
   candoreverse = detailrules::needsReverseGeocoding(country, address);
   if (!candoreverse) {
-    gpscountry->setText(country);
-    gpsplace->setText(place);
-    gpsaddress->setText(address);
+    gpscountry->setText(shownLabel(country));
+    gpsplace->setText(shownLabel(place));
+    gpsaddress->setText(shownLabel(address));
   }
 
   if (!mapview)

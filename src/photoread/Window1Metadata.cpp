@@ -58,7 +58,7 @@ void Window1::startengine() {
   ExifToolRunner().startDetached({QStringLiteral("-ver")});
 }
 
-filecoord Window1::getgpsinfofromfile(const QString &path) {
+filecoord Window1::getgpsinfofromfile(const QString &path, ExifToolRunner::Selection *selection) {
   filecoord record;
   const platform::ImageProperties properties = propertiesOf(path);
   readCoordinates(record, properties);
@@ -67,7 +67,7 @@ filecoord Window1::getgpsinfofromfile(const QString &path) {
     return properties.exif && properties.exif->userComment ? *properties.exif->userComment : QString();
   });
   readField(record.keywords, [&] {
-    const ExifToolRunner tool;
+    const ExifToolRunner tool(selection);
     // An absolute path never reads as one of the tool's options.
     return tool.isPresent() ? tool.run(ExifToolRunner::valueArguments(QFileInfo(path).absoluteFilePath(),
                                                                       QStringLiteral("-keywords")))

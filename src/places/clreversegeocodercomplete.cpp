@@ -2,6 +2,7 @@
 
 #include "mainwindow/Window1.h"
 #include "places/PlaceTexts.h"
+#include "platform/ShownText.h"
 
 #include <QLabel>
 
@@ -13,7 +14,8 @@ void clreversegeocodercomplete::Event_Completed(platform::Geocoder *, const QLis
   if (!window)
     return;
   const platform::Placemark &pm = placemarks.first();
-  window->gpscountry->setText(pm.country);
-  window->gpsplace->setText(pm.name);
-  window->gpsaddress->setText(places::composeAddress(pm));
+  // A peer's answer of any length shows at once.
+  window->gpscountry->setText(platform::shownText(pm.country, platform::kLabelTextBound));
+  window->gpsplace->setText(platform::shownText(pm.name, platform::kLabelTextBound));
+  window->gpsaddress->setText(platform::shownText(places::composeAddress(pm), platform::kLabelTextBound));
 }

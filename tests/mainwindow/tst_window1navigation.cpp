@@ -184,8 +184,8 @@ private Q_SLOTS:
     QTest::addColumn<bool>("groupEnabled");
     QTest::newRow("no image, click") << false << false << kInaccessible << true;
     QTest::newRow("no image, step") << true << false << kMoved << true;
-    QTest::newRow("tool cannot start, click") << false << true << kInaccessible << false;
-    QTest::newRow("tool cannot start, step") << true << true << kMoved << false;
+    QTest::newRow("gone while it loads, click") << false << true << kInaccessible << false;
+    QTest::newRow("gone while it loads, step") << true << true << kMoved << false;
   }
 
   void unreadablePhoto() {
@@ -206,8 +206,8 @@ private Q_SLOTS:
     }
     addRows({QStringLiteral("p2.jpg")});
     click(0);
-    if (inTheDetails) // present but not a program: every run fails to start
-      installTool("not a program");
+    if (inTheDetails) // the photo goes during its keywords run: its date cannot be read
+      installTool("#!/bin/sh\nrm -f -- \"$1\"\n");
     if (byStep)
       step(1);
     else

@@ -1,8 +1,8 @@
-#include "photoread/ExifToolError.h"
 #include "photoread/ExifToolRunner.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -21,19 +21,25 @@ private Q_SLOTS:
   void cleanup();
   void missingFolderRunsNothing();
   void folderWithoutTheFile();
-  void danglingLinkIsMissing();
+  void onlyAnExecutableFileIsPresent_data();
+  void onlyAnExecutableFileIsPresent();
   void lookedUpAnewEachTime();
   void pathReachesTheToolAsOneArgument_data();
   void pathReachesTheToolAsOneArgument();
   void outputKeptAsWritten();
   void largeOutputDoesNotStall();
-  void toolThatCannotStartRaises();
+  void outputBeyondTheLimitIsNotRead();
+  void toolThatCannotStartReadsEmpty_data();
+  void toolThatCannotStartReadsEmpty();
   void toolThatNeverEndsIsKilledAtTheBound();
   void startDetachedRunsWithoutWaiting();
 
 private:
   void installScript(const QByteArray &body);
   void installRealTool();
+  // The process id that a script wrote to `file` is gone: the run ended it.
+  static bool processGone(const QString &file);
+  int lines(const QString &name) const;
   QString toolFolder() const { return resources_->filePath(QStringLiteral("exiftool")); }
   std::unique_ptr<QTemporaryDir> resources_;
 };
@@ -67,6 +73,19 @@ void TestExifToolRunner::installRealTool() {
   QVERIFY(QFile::link(real, toolFolder() + QStringLiteral("/exiftool")));
 }
 
+bool TestExifToolRunner::processGone(const QString &file) {
+  QFile pidFile(file);
+  if (!pidFile.open(QIODevice::ReadOnly))
+    return false;
+  const pid_t pid = pidFile.readAll().trimmed().toInt();
+  return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+int TestExifToolRunner::lines(const QString &name) const {
+  QFile file(resources_->filePath(name));
+  return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+}
+
 void TestExifToolRunner::missingFolderRunsNothing() {
   const ExifToolRunner tool;
   QVERIFY(!tool.isPresent());
@@ -82,10 +101,44 @@ void TestExifToolRunner::folderWithoutTheFile() {
   QCOMPARE(tool.run({QStringLiteral("-ver")}), QString());
 }
 
-void TestExifToolRunner::danglingLinkIsMissing() {
+void TestExifToolRunner::onlyAnExecutableFileIsPresent_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<bool>("present");
+  QTest::newRow("executable script") << QStringLiteral("script") << true;
+  QTest::newRow("link to an executable") << QStringLiteral("link to script") << true;
+  QTest::newRow("no run bit") << QStringLiteral("no run bit") << false;
+  QTest::newRow("link to a file without the run bit") << QStringLiteral("link to no run bit") << false;
+  QTest::newRow("folder named exiftool") << QStringLiteral("folder") << false;
+  QTest::newRow("dangling link") << QStringLiteral("dangling") << false;
+}
+
+// Whatever stands at the tool's place and cannot run counts as no tool.
+void TestExifToolRunner::onlyAnExecutableFileIsPresent() {
+  QFETCH(QString, kind);
+  QFETCH(bool, present);
   QVERIFY(QDir().mkpath(toolFolder()));
-  QVERIFY(QFile::link(resources_->filePath(QStringLiteral("nowhere")), toolFolder() + QStringLiteral("/exiftool")));
-  QVERIFY(!ExifToolRunner().isPresent());
+  const QString tool = toolFolder() + QStringLiteral("/exiftool");
+  const QString elsewhere = resources_->filePath(QStringLiteral("elsewhere"));
+  QFile script(kind.startsWith(QLatin1String("link")) ? elsewhere : tool);
+  if (kind != QLatin1String("folder") && kind != QLatin1String("dangling")) {
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf 'ran'\n");
+    script.close();
+    const bool runnable = !kind.endsWith(QLatin1String("no run bit"));
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                  (runnable ? QFile::ExeOwner : QFileDevice::Permissions())));
+  }
+  if (kind.startsWith(QLatin1String("link")) || kind == QLatin1String("dangling"))
+    QVERIFY(QFile::link(kind == QLatin1String("dangling") ? resources_->filePath(QStringLiteral("nowhere")) : elsewhere,
+                        tool));
+  if (kind == QLatin1String("folder"))
+    QVERIFY(QDir().mkpath(tool));
+
+  const ExifToolRunner runner;
+  QCOMPARE(runner.isPresent(), present);
+  QCOMPARE(runner.run({}), present ? QStringLiteral("ran") : QString());
+  if (!present)
+    QVERIFY(!runner.startDetached({QStringLiteral("-ver")}));
 }
 
 void TestExifToolRunner::lookedUpAnewEachTime() {
@@ -140,41 +193,75 @@ void TestExifToolRunner::outputKeptAsWritten() {
 }
 
 void TestExifToolRunner::largeOutputDoesNotStall() {
-  // Far more than a pipe holds: a runner that only read after the exit would
-  // leave the tool blocked and hit the bound.
-  installScript("head -c 3000000 /dev/zero | tr '\\000' 'x'\nprintf 'END\\n'\n");
-  ExifToolRunner::setBoundMs(20000);
+  // Far more than a pipe holds, less than the limit: a runner that only read
+  // after the exit would leave the tool blocked and hit the bound.
+  installScript("head -c 1000000 /dev/zero | tr '\\000' 'x'\nprintf 'END\\n'\n");
   const QString output = ExifToolRunner().run({});
-  QCOMPARE(output.size(), 3000004);
+  QCOMPARE(output.size(), 1000004);
   QVERIFY(output.endsWith(QStringLiteral("xEND\n")));
 }
 
-void TestExifToolRunner::toolThatCannotStartRaises() {
+void TestExifToolRunner::outputBeyondTheLimitIsNotRead() {
+  // 50 MB, and a tool that would go on after it: the run stops at the limit
+  // and ends the tool there.
+  const QString pidFile = resources_->filePath(QStringLiteral("pid"));
+  installScript("echo $$ > '" + pidFile.toUtf8() + "'\nhead -c 52428800 /dev/zero | tr '\\000' 'x'\nexec sleep 600\n");
+  QElapsedTimer timer;
+  timer.start();
+  const QString output = ExifToolRunner().run({});
+  const qint64 elapsed = timer.elapsed();
+  QCOMPARE(output.size(), ExifToolRunner::kOutputLimit);
+  QCOMPARE(output.count(QLatin1Char('x')), ExifToolRunner::kOutputLimit);
+  QVERIFY(processGone(pidFile));
+  qInfo("50 MB tool: %lld ms", elapsed);
+  QVERIFY2(elapsed < ExifToolRunner::kDefaultBoundMs / 2, qPrintable(QString::number(elapsed)));
+}
+
+void TestExifToolRunner::toolThatCannotStartReadsEmpty_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::newRow("missing interpreter") << QByteArray("#!/nonexistent/interpreter\necho never\n");
+  QTest::newRow("not a program") << QByteArray("not a program\n");
+}
+
+// The tool file is there and may run, but the system cannot start it: every
+// read is empty, as for a missing tool, and nothing is thrown.
+void TestExifToolRunner::toolThatCannotStartReadsEmpty() {
+  QFETCH(QByteArray, content);
   QVERIFY(QDir().mkpath(toolFolder()));
-  QFile notExecutable(toolFolder() + QStringLiteral("/exiftool"));
-  QVERIFY(notExecutable.open(QIODevice::WriteOnly));
-  notExecutable.write("#!/bin/sh\necho never\n");
-  notExecutable.close();
-  QVERIFY(notExecutable.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-  const ExifToolRunner tool;
+  QFile file(toolFolder() + QStringLiteral("/exiftool"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  file.close();
+  QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ExifToolRunner::Selection selection;
+  const ExifToolRunner tool(&selection);
   QVERIFY(tool.isPresent());
-  QVERIFY_THROWS_EXCEPTION(ExifToolError, tool.run({QStringLiteral("-ver")}));
-  // Callers may catch the layer's failure type.
-  QVERIFY_THROWS_EXCEPTION(platform::PlatformError, tool.run({}));
+  QCOMPARE(tool.run({QStringLiteral("-ver")}), QString());
+  QVERIFY(!selection.timedOut);
   QVERIFY(!tool.startDetached({QStringLiteral("-ver")}));
 }
 
 void TestExifToolRunner::toolThatNeverEndsIsKilledAtTheBound() {
   const QString pidFile = resources_->filePath(QStringLiteral("pid"));
-  installScript("echo $$ > '" + pidFile.toUtf8() + "'\nprintf 'partial'\nexec sleep 600\n");
+  installScript("echo run >> '" + resources_->filePath(QStringLiteral("runs")).toUtf8() + "'\necho $$ > '" +
+                pidFile.toUtf8() + "'\nprintf 'partial'\nexec sleep 600\n");
   ExifToolRunner::setBoundMs(500);
-  QVERIFY_THROWS_EXCEPTION(ExifToolError, ExifToolRunner().run({}));
-  QFile file(pidFile);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const pid_t pid = file.readAll().trimmed().toInt();
-  QVERIFY(pid > 0);
-  QCOMPARE(::kill(pid, 0), -1);
-  QCOMPARE(errno, ESRCH);
+  ExifToolRunner::Selection selection;
+  QElapsedTimer timer;
+  timer.start();
+  // What it wrote before the bound is dropped: the read failed.
+  QCOMPARE(ExifToolRunner(&selection).run({}), QString());
+  QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+  QVERIFY(selection.timedOut);
+  QVERIFY(processGone(pidFile));
+  QCOMPARE(lines(QStringLiteral("runs")), 1);
+
+  // The later runs of that selection are not started, even with a new lookup.
+  QCOMPARE(ExifToolRunner(&selection).run({}), QString());
+  QCOMPARE(lines(QStringLiteral("runs")), 1);
+  // Another selection tries the tool again.
+  QCOMPARE(ExifToolRunner().run({}), QString());
+  QCOMPARE(lines(QStringLiteral("runs")), 2);
 }
 
 void TestExifToolRunner::startDetachedRunsWithoutWaiting() {

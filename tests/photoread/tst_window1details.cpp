@@ -1,7 +1,9 @@
 #include "mainwindow/Window1.h"
 #include "photoread/DetailRules.h"
+#include "photoread/ExifToolRunner.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageDialogs.h"
+#include "platform/ShownText.h"
 #include "platform/geocoding/Geocoder.h"
 #include "platform/map/MapView.h"
 #include "platform/widgets/ListBox.h"
@@ -10,7 +12,9 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,6 +26,8 @@ const QStringList kGps{QStringLiteral("-GPSLatitude=48.8584"), QStringLiteral("-
                        QStringLiteral("-GPSLongitude=2.2945"), QStringLiteral("-GPSLongitudeRef=W")};
 const QString kCountry = QStringLiteral("-XMP-iptcCore:CreatorCountry=France");
 const QString kLocation = QStringLiteral("-XMP-iptcCore:Location=Champ de Mars");
+const QByteArray kPlaceAnswer = R"({"name":"Somewhere","address":{"country":"Elsewhere"}})";
+const QString kEllipsis = QString(QChar(0x2026));
 } // namespace
 
 // The detail panel of one row, with the real metadata tool reading what
@@ -33,6 +39,7 @@ class TestWindow1Details : public QObject {
   std::unique_ptr<QTemporaryDir> photos;
   std::unique_ptr<QTemporaryDir> resources;
   std::unique_ptr<TestHttpServer> geocoding;
+  QByteArray geocodingAnswer;
   QStringList messages;
 
   QString toolFolder() const { return resources->filePath(QStringLiteral("exiftool")); }
@@ -56,16 +63,33 @@ class TestWindow1Details : public QObject {
       return {};
     return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
-  int addPhoto(const QStringList &tags) {
+  int addPhoto(const QStringList &tags, PhotoFixtures::Type type = PhotoFixtures::Type::Jpeg,
+               const QString &name = QStringLiteral("p.jpg")) {
     PhotoFixtures fixtures(photos->path());
     PhotoFixtures::Options options;
     options.size = QSize(64, 48);
     options.exiftoolArguments = tags;
-    const QString path = fixtures.make(PhotoFixtures::Type::Jpeg, QStringLiteral("p.jpg"), options);
+    const QString path = fixtures.make(type, name, options);
     if (path.isEmpty())
       qWarning("%s", qPrintable(fixtures.lastError()));
-    window->addPhotoRow(QStringLiteral("p.jpg"), path);
+    window->addPhotoRow(name, path);
     return window->PhotoList->RowCount() - 1;
+  }
+  // Selects the row as a click does and returns how long the load took.
+  qint64 select(int row) {
+    QElapsedTimer timer;
+    timer.start();
+    window->PhotoList->setSelectedRowIndex(row);
+    return timer.elapsed();
+  }
+  // The photo's own fields are shown, and nothing took the row away.
+  void verifyOwnFieldsShown() {
+    QCOMPARE(window->PhotoList->RowCount(), 1);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(window->GroupBox3->isEnabled());
+    QVERIFY(!window->DateTakenOn->text().isEmpty());
+    QCOMPARE(window->gpslatitude->text(), QStringLiteral("48.8584"));
+    QCOMPARE(window->gpslongitude->text(), QStringLiteral("-2.2945"));
   }
   void settle() {
     QTest::qWait(50);
@@ -78,9 +102,9 @@ private Q_SLOTS:
       messages << spec.message;
       return platform::DialogButton::Action;
     });
-    geocoding = std::make_unique<TestHttpServer>([](const TestHttpServer::Request &) {
+    geocoding = std::make_unique<TestHttpServer>([this](const TestHttpServer::Request &) {
       TestHttpServer::Response response;
-      response.body = R"({"name":"Somewhere","address":{"country":"Elsewhere"}})";
+      response.body = geocodingAnswer;
       return response;
     });
     QVERIFY(geocoding->listen());
@@ -100,12 +124,15 @@ private Q_SLOTS:
     window->clearlist();
     settle();
     messages.clear();
+    geocodingAnswer = kPlaceAnswer;
+    ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
   }
 
   void cleanup() {
     settle();
     window->clearlist();
     platform::AppPaths::setResourcesFolderOverride(QString());
+    ExifToolRunner::setBoundMs(ExifToolRunner::kDefaultBoundMs);
   }
 
   // With the tool present, the photo's own country and location decide
@@ -230,6 +257,120 @@ private Q_SLOTS:
     QCOMPARE(after.longitude, before.longitude);
     QVERIFY(window->Pins.isEmpty());
     QCOMPARE(geocoding->requestCount(), requests);
+  }
+
+  // A tool that never ends costs one bound for the whole selection, at its
+  // real length: the keywords run passes it, the location runs are not
+  // started, and the photo keeps its row with the fields the file gives.
+  void hungToolCostsOneBound() {
+    const int row = addPhoto(kGps + QStringList{kCountry, kLocation, QStringLiteral("-EXIF:UserComment=Evening")});
+    useScript("exec sleep 600\n");
+    const qint64 elapsed = select(row);
+    qInfo("selection with a hung tool: %lld ms", elapsed);
+    QVERIFY2(elapsed < ExifToolRunner::kDefaultBoundMs + 10000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(runs(), QStringList{QStringLiteral("-keywords")});
+    verifyOwnFieldsShown();
+    QCOMPARE(window->picnote->toPlainText(), QStringLiteral("Evening"));
+    QCOMPARE(window->pickeywords->toPlainText(), QString());
+    // Without the tool's texts the map asks for the place.
+    QVERIFY(window->candoreverse);
+    settle();
+    QCOMPARE(window->Pins.size(), 1);
+    QCOMPARE(window->gpsplace->text(), QStringLiteral("Somewhere"));
+    QVERIFY(messages.isEmpty());
+  }
+
+  // A tool that cannot run is no tool: the photo is never blamed for it.
+  void toolThatCannotRunIsNoTool_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no run bit") << QStringLiteral("no run bit");
+    QTest::newRow("folder named exiftool") << QStringLiteral("folder");
+    QTest::newRow("missing interpreter") << QStringLiteral("no interpreter");
+  }
+
+  void toolThatCannotRunIsNoTool() {
+    QFETCH(QString, kind);
+    const int row = addPhoto(kGps + QStringList{kCountry, kLocation, QStringLiteral("-EXIF:UserComment=Evening")});
+    const QString tool = toolFolder() + QStringLiteral("/exiftool");
+    if (kind == QLatin1String("folder")) {
+      QVERIFY(QDir().mkpath(tool));
+    } else {
+      useScript("printf 'France\\n'\n");
+      if (kind == QLatin1String("no interpreter")) {
+        QFile file(tool);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("#!/nonexistent/perl\n");
+      } else {
+        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner));
+      }
+    }
+    select(row);
+    verifyOwnFieldsShown();
+    QCOMPARE(runs(), QStringList());
+    QCOMPARE(window->picnote->toPlainText(), QStringLiteral("Evening"));
+    QCOMPARE(window->pickeywords->toPlainText(), QString());
+    QCOMPARE(window->gpscountry->text(), QString());
+    QVERIFY(window->candoreverse);
+    settle();
+    QCOMPARE(window->gpsplace->text(), QStringLiteral("Somewhere"));
+    QVERIFY(messages.isEmpty());
+  }
+
+  // Each of the four runs reads the first MiB of the 50 MB and ends the tool;
+  // the panel shows the start of each text.
+  void hugeToolOutputIsCut() {
+    const int row = addPhoto(kGps);
+    useScript("head -c 52428800 /dev/zero | tr '\\000' 'x'\n");
+    const qint64 elapsed = select(row);
+    qInfo("selection with a 50 MB tool: %lld ms", elapsed);
+    QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(runs().size(), 4);
+    QCOMPARE(window->PhotoList->RowCount(), 1);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(!window->candoreverse);
+    const QString area = QString(platform::kTextAreaBound - 1, QLatin1Char('x')) + kEllipsis;
+    const QString label = QString(platform::kLabelTextBound - 1, QLatin1Char('x')) + kEllipsis;
+    QCOMPARE(window->pickeywords->toPlainText(), area);
+    QCOMPARE(window->gpscountry->text(), label);
+    QCOMPARE(window->gpsplace->text(), label);
+    QCOMPARE(window->gpsaddress->text(), label);
+  }
+
+  // One keyword of 2,000,000 characters (and notes as long) as a PNG's XMP
+  // and EXIF hold them, through the real tool.
+  void longKeywordWithTheRealTool() {
+    const QString value = photos->filePath(QStringLiteral("value.txt"));
+    QFile file(value);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2000000, 'k'));
+    file.close();
+    useRealTool();
+    const int row = addPhoto(kGps + QStringList{QStringLiteral("-XMP-pdf:Keywords<=") + value,
+                                                QStringLiteral("-EXIF:UserComment<=") + value},
+                             PhotoFixtures::Type::Png, QStringLiteral("p.png"));
+    const qint64 elapsed = select(row);
+    qInfo("selection with a 2,000,000-character keyword: %lld ms", elapsed);
+    QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));
+    verifyOwnFieldsShown();
+    const QString area = QString(platform::kTextAreaBound - 1, QLatin1Char('k')) + kEllipsis;
+    QCOMPARE(window->pickeywords->toPlainText(), area);
+    QCOMPARE(window->picnote->toPlainText(), area);
+    // Only the panel is cut: the record holds what was read.
+    const filecoord record = window->getgpsinfofromfile(window->PhotoList->CellTextAt(row, 2));
+    QCOMPARE(record.notes.size(), 2000000);
+    QCOMPARE(record.keywords.size(), ExifToolRunner::kOutputLimit);
+  }
+
+  void longGeocodingAnswerIsCut() {
+    // One name of 2,000,000 characters.
+    geocodingAnswer = kPlaceAnswer;
+    geocodingAnswer.replace("Somewhere", QByteArray(2000000, 'n'));
+    const int row = addPhoto(kGps);
+    select(row);
+    settle();
+    QTRY_VERIFY(!window->gpsplace->text().isEmpty());
+    QCOMPARE(window->gpsplace->text(), QString(platform::kLabelTextBound - 1, QLatin1Char('n')) + kEllipsis);
+    QCOMPARE(window->gpscountry->text(), QStringLiteral("Elsewhere"));
   }
 
   void failingReadLeavesTheFieldsEmpty() {

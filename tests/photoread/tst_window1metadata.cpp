@@ -212,10 +212,11 @@ private Q_SLOTS:
   }
 
   void keywordsEmptyWhenTheToolFails_data() {
-    QTest::addColumn<QString>("tool"); // "missing", "folder only", "not executable"
+    QTest::addColumn<QString>("tool"); // "missing", "folder only", "no run bit", "no interpreter", "never ends"
     QTest::newRow("missing folder") << QStringLiteral("missing");
     QTest::newRow("folder without the file") << QStringLiteral("folder only");
-    QTest::newRow("cannot start") << QStringLiteral("not executable");
+    QTest::newRow("no run bit") << QStringLiteral("no run bit");
+    QTest::newRow("cannot start") << QStringLiteral("no interpreter");
     QTest::newRow("never ends") << QStringLiteral("never ends");
   }
 
@@ -227,14 +228,15 @@ private Q_SLOTS:
     QDir(resources->filePath(QStringLiteral("exiftool"))).removeRecursively();
     if (tool != QLatin1String("missing"))
       QVERIFY(QDir().mkpath(resources->filePath(QStringLiteral("exiftool"))));
-    if (tool == QLatin1String("not executable") || tool == QLatin1String("never ends")) {
+    if (tool != QLatin1String("missing") && tool != QLatin1String("folder only")) {
       QFile file(resources->filePath(QStringLiteral("exiftool/exiftool")));
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("#!/bin/sh\nprintf 'harbour'\nexec sleep 600\n");
+      file.write(tool == QLatin1String("no interpreter") ? "#!/nonexistent/perl\n"
+                                                         : "#!/bin/sh\nprintf 'harbour'\nexec sleep 600\n");
       file.close();
-      QVERIFY(file.setPermissions(tool == QLatin1String("never ends")
-                                      ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                      : QFile::ReadOwner | QFile::WriteOwner));
+      QVERIFY(file.setPermissions(tool == QLatin1String("no run bit")
+                                      ? QFile::ReadOwner | QFile::WriteOwner
+                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     const filecoord record = window->getgpsinfofromfile(path);
     QCOMPARE(record.keywords, QString());
