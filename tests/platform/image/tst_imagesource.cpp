@@ -244,6 +244,7 @@ private Q_SLOTS:
     QCOMPARE(p->gps->longitudeRef, std::optional<QString>(QStringLiteral("W")));
   }
 
+  // Every image type once.
   void metadata_data() {
     QTest::addColumn<Type>("type");
     QTest::newRow("jpeg") << Type::Jpeg;
@@ -419,16 +420,7 @@ private Q_SLOTS:
   }
 
   // EXIF's GPS degrees, minutes and seconds are unsigned rationals.
-  void gpsRationalsAreUnsigned_data() {
-    QTest::addColumn<Type>("type");
-    QTest::newRow("jpeg") << Type::Jpeg;
-    QTest::newRow("png") << Type::Png;
-    QTest::newRow("tiff") << Type::Tiff;
-    QTest::newRow("heic") << Type::Heic;
-    QTest::newRow("avif") << Type::Avif;
-    QTest::newRow("jpeg xl") << Type::JpegXl;
-    QTest::newRow("dng") << Type::Dng;
-  }
+  void gpsRationalsAreUnsigned_data() { metadata_data(); }
   void gpsRationalsAreUnsigned() {
     QFETCH(Type, type);
     PhotoFixtures::Options o;
@@ -497,16 +489,7 @@ private Q_SLOTS:
 
   // Each type against a decoder of its own; a difference of a few percent
   // in the mean grey means pixels read wrongly.
-  void coloursMatchAReferenceDecoder_data() {
-    QTest::addColumn<Type>("type");
-    QTest::newRow("jpeg") << Type::Jpeg;
-    QTest::newRow("png") << Type::Png;
-    QTest::newRow("tiff") << Type::Tiff;
-    QTest::newRow("heic") << Type::Heic;
-    QTest::newRow("avif") << Type::Avif;
-    QTest::newRow("jpeg xl") << Type::JpegXl;
-    QTest::newRow("dng") << Type::Dng;
-  }
+  void coloursMatchAReferenceDecoder_data() { metadata_data(); }
   void coloursMatchAReferenceDecoder() {
     QFETCH(Type, type);
     // Unequal quadrants and a dark band, so that a wrong level shows.
