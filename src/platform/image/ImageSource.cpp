@@ -75,16 +75,19 @@ ImageSource::ImageSource(const QString &path) {
     case Kind::Png:
       backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("png"));
       break;
-    case Kind::Tiff:
+    case Kind::Tiff: {
       // LibRaw would take some ordinary TIFFs (16-bit grey, say) for raw data.
-      if (auto raw =
-              TiffStructure::holdsCameraRaw(file_->data(), file_->size()) ? RawBackend::tryOpen(*file_) : nullptr) {
+      std::unique_ptr<LibRaw> raw;
+      if (TiffStructure::holdsCameraRaw(file_->data(), file_->size()))
+        raw = RawBackend::tryOpen(*file_);
+      if (raw) {
         kind_ = Kind::Raw;
         backend_ = std::make_unique<RawBackend>(*file_, std::move(raw));
       } else {
         backend_ = std::make_unique<QtImageBackend>(*file_, QByteArrayLiteral("tiff"));
       }
       break;
+    }
     case Kind::Heif:
       backend_ = std::make_unique<HeifBackend>(*file_);
       break;
