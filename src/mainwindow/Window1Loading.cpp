@@ -16,11 +16,17 @@
 #include <exception>
 
 namespace {
-// A fresh account may have no Pictures folder yet; a dialog started there
-// would offer nothing to choose.
+// A dialog started in a folder that does not exist offers nothing to choose:
+// the last folder may have been removed or unmounted since (its nearest
+// remaining parent is taken), and a fresh account may have no Pictures folder.
 QString startFolder(const QString &thefolder) {
-  if (!thefolder.isEmpty())
-    return thefolder;
+  if (!thefolder.isEmpty()) {
+    QString folder = QDir::cleanPath(thefolder);
+    while (!QFileInfo(folder).isDir() && QFileInfo(folder).absolutePath() != folder)
+      folder = QFileInfo(folder).absolutePath();
+    if (QFileInfo(folder).isDir())
+      return folder;
+  }
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }

@@ -317,27 +317,31 @@ private Q_SLOTS:
     QCOMPARE(panels[1].initialDirectory, dir.filePath(QStringLiteral("deep/down")));
   }
 
-  // The open panel and the folder dialog start in the last folder used, else
-  // in the Pictures folder, else, where a new account has none, at home.
+  // The open panel and the folder dialog start in the last folder used (or
+  // what is left of it), else in the Pictures folder, else, where a new
+  // account has none, at home.
   void startFolders_data() {
-    QTest::addColumn<QString>("make");     // folder made under the home folder
-    QTest::addColumn<QString>("named");    // Pictures folder named in user-dirs.dirs
-    QTest::addColumn<bool>("lastFolder");  // thefolder set
-    QTest::addColumn<QString>("expected"); // under the home folder; "*": thefolder
-    QTest::newRow("Pictures") << QStringLiteral("Pictures") << QString() << false << QStringLiteral("Pictures");
-    QTest::newRow("no Pictures folder") << QStringLiteral("Documents") << QString() << false << QString();
+    QTest::addColumn<QString>("make");       // folder made under the home folder
+    QTest::addColumn<QString>("named");      // Pictures folder named in user-dirs.dirs
+    QTest::addColumn<QString>("lastFolder"); // thefolder, under a folder that exists; empty: unset
+    QTest::addColumn<QString>("expected");   // under the home folder; "*": that existing folder
+    QTest::newRow("Pictures") << QStringLiteral("Pictures") << QString() << QString() << QStringLiteral("Pictures");
+    QTest::newRow("no Pictures folder") << QStringLiteral("Documents") << QString() << QString() << QString();
     QTest::newRow("Pictures named elsewhere")
-        << QStringLiteral("Bilder") << QStringLiteral("Bilder") << false << QStringLiteral("Bilder");
+        << QStringLiteral("Bilder") << QStringLiteral("Bilder") << QString() << QStringLiteral("Bilder");
     QTest::newRow("named Pictures folder missing")
-        << QStringLiteral("Pictures") << QStringLiteral("Bilder") << false << QString();
-    QTest::newRow("last folder used") << QStringLiteral("Pictures") << QString() << true << QStringLiteral("*");
-    QTest::newRow("last folder, no Pictures") << QString() << QString() << true << QStringLiteral("*");
+        << QStringLiteral("Pictures") << QStringLiteral("Bilder") << QString() << QString();
+    QTest::newRow("last folder used") << QStringLiteral("Pictures") << QString() << QStringLiteral(".")
+                                      << QStringLiteral("*");
+    QTest::newRow("last folder, no Pictures") << QString() << QString() << QStringLiteral(".") << QStringLiteral("*");
+    QTest::newRow("last folder removed since")
+        << QStringLiteral("Pictures") << QString() << QStringLiteral("gone/deeper") << QStringLiteral("*");
   }
 
   void startFolders() {
     QFETCH(QString, make);
     QFETCH(QString, named);
-    QFETCH(bool, lastFolder);
+    QFETCH(QString, lastFolder);
     QFETCH(QString, expected);
     const TemporaryHome home;
     if (!make.isEmpty())
@@ -345,8 +349,8 @@ private Q_SLOTS:
     if (!named.isEmpty())
       home.namePictures(named);
     QTemporaryDir last;
-    if (lastFolder)
-      window->thefolder = last.path();
+    if (!lastFolder.isEmpty())
+      window->thefolder = QDir::cleanPath(last.path() + QLatin1Char('/') + lastFolder);
     const QString start = expected == QLatin1String("*") ? last.path() : home.folder(expected);
 
     answerPanel({});
@@ -565,14 +569,15 @@ private Q_SLOTS:
   }
 
   void folderDialogCancelled() {
-    window->thefolder = QStringLiteral("/some/folder");
+    QTemporaryDir last;
+    window->thefolder = last.path();
     window->folderselect = QStringLiteral("/old/choice");
     answerFolderDialog(QString());
     window->Loadfolders();
     QCOMPARE(log, (strings({"folder dialog", "count 0"})));
-    QCOMPARE(window->thefolder, QStringLiteral("/some/folder"));
+    QCOMPARE(window->thefolder, last.path());
     QVERIFY(window->folderselect.isEmpty());
-    QCOMPARE(folderDialogStarts, QStringList{QStringLiteral("/some/folder")});
+    QCOMPARE(folderDialogStarts, QStringList{last.path()});
   }
 
   void packageFolders() {
