@@ -4,18 +4,14 @@
 #include "photoread/ExifToolRunner.h"
 #include "photoread/MetadataTexts.h"
 #include "platform/PlatformError.h"
-#include "platform/ShownText.h"
 #include "platform/map/MapView.h"
+#include "platform/widgets/BoundedText.h"
 #include "platform/widgets/ListBox.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QTextEdit>
-
-namespace {
-QString shownLabel(const QString &text) { return platform::shownText(text, platform::kLabelTextBound); }
-} // namespace
 
 void Window1::getgpsinfo(int row) {
   const QString path = PhotoList->CellTextAt(row, 2);
@@ -37,15 +33,16 @@ void Window1::getgpsinfo(int row) {
     if (!created)
       throw platform::PlatformError("The photo's creation date cannot be read");
     const QDateTime local = created->toLocalTime();
-    DateTakenOn->setText(shownLabel(metadatatexts::longDateTimeText(local.date(), local.time(), QLocale::system())));
+    platform::setBoundedText(DateTakenOn,
+                             metadatatexts::longDateTimeText(local.date(), local.time(), QLocale::system()));
   } else {
-    DateTakenOn->setText(shownLabel(record.datetaken));
+    platform::setBoundedText(DateTakenOn, record.datetaken);
   }
-  picnote->setPlainText(platform::shownText(record.notes, platform::kTextAreaBound));
-  pickeywords->setPlainText(platform::shownText(record.keywords, platform::kTextAreaBound));
+  platform::setBoundedText(picnote, record.notes);
+  platform::setBoundedText(pickeywords, record.keywords);
 
-  gpslongitude->setText(shownLabel(detailrules::shownCoordinate(record.longitude)));
-  gpslatitude->setText(shownLabel(detailrules::shownCoordinate(record.latitude)));
+  platform::setBoundedText(gpslongitude, detailrules::shownCoordinate(record.longitude));
+  platform::setBoundedText(gpslatitude, detailrules::shownCoordinate(record.latitude));
   if (record.longitude.trimmed().isEmpty() || record.latitude.trimmed().isEmpty())
     return;
   const double longitude = metadatatexts::val(record.longitude);
@@ -65,9 +62,9 @@ void Window1::getgpsinfo(int row) {
   }
   candoreverse = detailrules::needsReverseGeocoding(country, address);
   if (!candoreverse) {
-    gpscountry->setText(shownLabel(country));
-    gpsplace->setText(shownLabel(place));
-    gpsaddress->setText(shownLabel(address));
+    platform::setBoundedText(gpscountry, country);
+    platform::setBoundedText(gpsplace, place);
+    platform::setBoundedText(gpsaddress, address);
   }
 
   if (!mapview)

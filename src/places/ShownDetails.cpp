@@ -1,6 +1,7 @@
 #include "places/ShownDetails.h"
 
 #include "mainwindow/Window1.h"
+#include "platform/widgets/BoundedText.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -9,13 +10,13 @@ namespace places {
 
 DetailTexts shownDetails(const Window1 &w) {
   DetailTexts d;
-  d.notes = w.picnote->toPlainText();
-  d.date = w.DateTakenOn->text();
-  d.latitude = w.gpslatitude->text();
-  d.longitude = w.gpslongitude->text();
-  d.place = w.gpsplace->text();
-  d.address = w.gpsaddress->text();
-  d.country = w.gpscountry->text();
+  d.notes = platform::heldText(w.picnote);
+  d.date = platform::heldText(w.DateTakenOn);
+  d.latitude = platform::heldText(w.gpslatitude);
+  d.longitude = platform::heldText(w.gpslongitude);
+  d.place = platform::heldText(w.gpsplace);
+  d.address = platform::heldText(w.gpsaddress);
+  d.country = platform::heldText(w.gpscountry);
   return d;
 }
 

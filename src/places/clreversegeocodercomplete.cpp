@@ -2,7 +2,7 @@
 
 #include "mainwindow/Window1.h"
 #include "places/PlaceTexts.h"
-#include "platform/ShownText.h"
+#include "platform/widgets/BoundedText.h"
 
 #include <QLabel>
 
@@ -15,7 +15,7 @@ void clreversegeocodercomplete::Event_Completed(platform::Geocoder *, const QLis
     return;
   const platform::Placemark &pm = placemarks.first();
   // A peer's answer of any length shows at once.
-  window->gpscountry->setText(platform::shownText(pm.country, platform::kLabelTextBound));
-  window->gpsplace->setText(platform::shownText(pm.name, platform::kLabelTextBound));
-  window->gpsaddress->setText(platform::shownText(places::composeAddress(pm), platform::kLabelTextBound));
+  platform::setBoundedText(window->gpscountry, pm.country);
+  platform::setBoundedText(window->gpsplace, pm.name);
+  platform::setBoundedText(window->gpsaddress, places::composeAddress(pm));
 }

@@ -8,6 +8,7 @@
 #include "platform/map/MapView.h"
 #include "platform/share/SharingServiceItems.h"
 #include "platform/share/SharingServicePicker.h"
+#include "platform/widgets/BoundedText.h"
 #include "platform/widgets/ImageViewer.h"
 #include "platform/widgets/ListBox.h"
 #include "support/TestMain.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
   void shareNeedsPreviewAndRows();
   void shareWithoutPosition();
   void shareWithPosition();
+  void longValuesAreSharedWhole();
   void secondPressReplacesItemsAndPicker();
   void shareRecentresTheMapOnlyWithPosition();
   void openInMapsKeepsThePlaceInsideQ_data();
@@ -252,6 +254,25 @@ void Window1ShareTest::shareWithPosition() {
   const QString body = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
   QString expectedBody = text + address.toString(QUrl::FullyEncoded) + s("\n");
   QCOMPARE(body, expectedBody.replace(s("\n"), s("\r\n")));
+}
+
+// The panel shows the start of a long value; the share and the clipboard get
+// all of it, and a field given a new text since shares that text.
+void Window1ShareTest::longValuesAreSharedWhole() {
+  makeShareable();
+  const QString notes = QString(30000, QLatin1Char('n'));
+  const QString place = QString(5000, QLatin1Char('p'));
+  platform::setBoundedText(w->picnote, notes);
+  platform::setBoundedText(w->gpsplace, place);
+  platform::setBoundedText(w->gpscountry, QString(5000, QLatin1Char('c')));
+  w->gpscountry->setText(QStringLiteral("Italy"));
+  QVERIFY(w->picnote->toPlainText().size() < notes.size());
+  QVERIFY(w->gpsplace->text().size() < place.size());
+  pressShare();
+
+  const QString text = notes + s("\n\nPlace : ") + place + s("\nCountry : Italy\n");
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  QCOMPARE(std::get<QString>(w->shares->items()[0]), text);
 }
 
 void Window1ShareTest::secondPressReplacesItemsAndPicker() {
