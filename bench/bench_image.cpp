@@ -10,6 +10,7 @@
 #include "mainwindow/FileTypes1.h"
 #include "mainwindow/Window1.h"
 #include "platform/image/ImageLibraries.h"
+#include "platform/image/PropertiesCache.h"
 #include "platform/image/ThumbnailCache.h"
 #include "platform/widgets/ImageViewer.h"
 #include "support/PhotoFixtures.h"
@@ -132,8 +133,11 @@ int main(int argc, char **argv) {
     std::vector<double> valid, first, again, preview;
     platform::ThumbnailCache::shared().clear();
     for (const QString &f : files) {
-      for (int k = 0; k < 5; ++k)
+      // A file is judged once, when it is loaded: nothing remembered counts.
+      for (int k = 0; k < 5; ++k) {
+        platform::PropertiesCache::shared().clear();
         valid.push_back(timeMs([&] { window->isvalidpic(QFileInfo(f)); }));
+      }
       first.push_back(timeMs([&] { window->loadpicturefast(f); }));
       for (int k = 0; k < 10; ++k)
         again.push_back(timeMs([&] { window->loadpicturefast(f); }));

@@ -9,6 +9,7 @@
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,6 +23,7 @@ struct Row {
   const char *extension;
   QSize exifThumbnail;
   int heifThumbnail;
+  bool longXmp = false; // one 2,000,000-character keyword in the XMP
 };
 } // namespace
 
@@ -38,6 +40,8 @@ int main(int argc, char *argv[]) {
       {"JPEG, EXIF thumbnail", PhotoFixtures::Type::Jpeg, "jpg", QSize(160, 120), 0},
       {"JPEG, no thumbnail", PhotoFixtures::Type::Jpeg, "jpg", QSize(), 0},
       {"PNG", PhotoFixtures::Type::Png, "png", QSize(), 0},
+      {"PNG, 2 MB keyword", PhotoFixtures::Type::Png, "png", QSize(), 0, true},
+      {"JPEG, 2 MB keyword", PhotoFixtures::Type::Jpeg, "jpg", QSize(160, 120), 0, true},
       {"TIFF", PhotoFixtures::Type::Tiff, "tif", QSize(), 0},
       {"HEIC, thumbnail", PhotoFixtures::Type::Heic, "heic", QSize(), 320},
       {"HEIC, no thumbnail", PhotoFixtures::Type::Heic, "heic", QSize(), 0},
@@ -56,6 +60,12 @@ int main(int argc, char *argv[]) {
     options.heifThumbnail = row.heifThumbnail;
     options.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"), QStringLiteral("-GPSLatitudeRef=S"),
                                  QStringLiteral("-GPSLongitude=151.25"), QStringLiteral("-GPSLongitudeRef=E")};
+    if (row.longXmp) {
+      QFile value(dir.filePath(QStringLiteral("keyword.txt")));
+      if (value.open(QIODevice::WriteOnly))
+        value.write(QByteArray(2000000, 'k'));
+      options.exiftoolArguments << QStringLiteral("-XMP-pdf:Keywords<=") + value.fileName();
+    }
     const QString name = QStringLiteral("photo%1.%2").arg(index++).arg(QLatin1String(row.extension));
     const QString path = fixtures.make(row.type, name, options);
     if (path.isEmpty()) {

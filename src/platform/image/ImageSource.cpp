@@ -5,6 +5,7 @@
 #include "platform/image/ImageLibraries.h"
 #include "platform/image/ImageSourceBackend.h"
 #include "platform/image/JxlBackend.h"
+#include "platform/image/PropertiesCache.h"
 #include "platform/image/QtImageBackend.h"
 #include "platform/image/RawBackend.h"
 #include "platform/image/ThumbnailCache.h"
@@ -112,7 +113,11 @@ void ImageSource::checkIndex(int index) const {
 std::optional<ImageProperties> ImageSource::propertiesAtIndex(int index) const {
   checkIndex(index);
   if (!propertiesRead_) {
-    properties_ = guarded([&] { return backend_->properties(); });
+    PropertiesCache &cache = PropertiesCache::shared();
+    if (!cache.find(*file_, properties_)) {
+      properties_ = guarded([&] { return backend_->properties(); });
+      cache.insert(*file_, properties_);
+    }
     propertiesRead_ = true;
   }
   return properties_;

@@ -44,7 +44,8 @@ class FileContents;
 // orientation. Every failure is a PlatformError. Only image 0 exists.
 // Thumbnails that had to be decoded (made from the full image, or an
 // embedded one that is coded like an image) are remembered across sources
-// (ThumbnailCache) until the file changes.
+// (ThumbnailCache) until the file changes, and so are properties
+// (PropertiesCache).
 class ImageSource {
 public:
   // Fails when the path is not a regular file or not an image of a supported

@@ -1,8 +1,8 @@
 #include "platform/image/QtImageBackend.h"
 
 #include "platform/PlatformError.h"
-#include "platform/image/ImageLimits.h"
 #include "platform/image/FileContents.h"
+#include "platform/image/ImageLimits.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -68,11 +68,81 @@ QByteArray pngWithoutImageData(const unsigned char *d, size_t n) {
   return out;
 }
 
+// The size a PNG declares in its first chunk, IHDR, once its chunks reach
+// the image data, as the decoder reads the header. Qt's reader would parse
+// every chunk before the image data to tell it, text chunks of megabytes
+// included. Anything else is left to Qt's reader.
+QSize pngDeclaredSize(const unsigned char *d, size_t n) {
+  if (n < 8 + 8 + 13 + 4 || bigEndian32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0)
+    return {};
+  const size_t width = bigEndian32(d + 16);
+  const size_t height = bigEndian32(d + 20);
+  if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    return {};
+  for (size_t at = 8 + 25; at + 12 <= n;) {
+    if (std::memcmp(d + at + 4, "IDAT", 4) == 0)
+      return QSize(int(width), int(height));
+    const size_t length = bigEndian32(d + at);
+    if (length > n - at - 12 || std::memcmp(d + at + 4, "IEND", 4) == 0)
+      return {};
+    at += length + 12;
+  }
+  return {};
+}
+
+// The size a baseline, extended or progressive JPEG declares in its frame
+// header, found by walking the marker segments up to its first scan, as the
+// decoder reads the header. Qt's reader would keep and parse every APP
+// segment to tell it (an editor's XMP can run to megabytes). Anything else is
+// left to Qt's reader.
+QSize jpegDeclaredSize(const unsigned char *d, size_t n) {
+  QSize declared;
+  size_t at = 2;
+  while (at + 4 <= n) {
+    if (d[at] != 0xFF)
+      return {};
+    const unsigned char marker = d[at + 1];
+    if (marker == 0xFF) { // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9)
+      return {};
+    const size_t length = (size_t(d[at + 2]) << 8) | d[at + 3];
+    if (length < 2 || at + 2 + length > n)
+      return {};
+    if (marker == 0xDA)
+      return declared;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (marker > 0xC2 || length < 8 || declared.isValid())
+        return {};
+      const int height = (d[at + 5] << 8) | d[at + 6];
+      const int width = (d[at + 7] << 8) | d[at + 8];
+      if (width == 0 || height == 0)
+        return {};
+      declared = QSize(width, height);
+    }
+    at += 2 + length;
+  }
+  return {};
+}
+
 } // namespace
 
 QtImageBackend::QtImageBackend(const FileContents &file, const QByteArray &format)
     : file_(file), data_(QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), qsizetype(file.size()))),
       format_(format) {
+  if (format_ == "png" || format_ == "jpeg") {
+    size_ = format_ == "png" ? pngDeclaredSize(file.data(), file.size()) : jpegDeclaredSize(file.data(), file.size());
+    if (size_.isValid()) {
+      ImageLimits::check(size_);
+      return;
+    }
+  }
   QBuffer buffer;
   buffer.setData(data_);
   buffer.open(QIODevice::ReadOnly);

@@ -1,11 +1,15 @@
+#include "platform/image/FileContents.h"
 #include "platform/image/ImageLibraries.h"
 #include "platform/image/ImageSource.h"
+#include "platform/image/PropertiesCache.h"
 #include "platform/image/ThumbnailCache.h"
 #include "support/PhotoFixtures.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -41,6 +45,17 @@ const QList<QPair<QString, QString>> kLargeRationals = {
     {QStringLiteral("Exif.GPSInfo.GPSLatitude"), QStringLiteral("47/1 12/1 2564660003/100000000")},
     {QStringLiteral("Exif.GPSInfo.GPSLongitudeRef"), QStringLiteral("E")},
     {QStringLiteral("Exif.GPSInfo.GPSLongitude"), QStringLiteral("106/1 14/1 3517834504/100000000")}};
+
+// The CRC of a PNG chunk.
+quint32 crc32(const QByteArray &bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    crc ^= quint8(byte);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
 
 // Mean luminance from 0 to 1, at the image's own depth.
 double meanGrey(const QImage &image) {
@@ -132,7 +147,10 @@ private Q_SLOTS:
     fixtures = new PhotoFixtures(dir.path());
   }
   void cleanupTestCase() { delete fixtures; }
-  void init() { platform::ThumbnailCache::shared().clear(); }
+  void init() {
+    platform::ThumbnailCache::shared().clear();
+    platform::PropertiesCache::shared().clear();
+  }
 
   void everyTypeOpens_data() { addTypes(); }
   void everyTypeOpens() {
@@ -580,6 +598,148 @@ private Q_SLOTS:
 
     QFile::remove(path);
     QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+  }
+
+  // The stored size as the frame header declares it, whatever segments and
+  // fill bytes come before it; what is no baseline, extended or progressive
+  // frame is judged by the decoder as before.
+  void jpegHeadersAsDevicesWriteThem_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens");
+    QBuffer baseline, progressive;
+    const QImage picture = PhotoFixtures::pattern(QSize(320, 240));
+    QVERIFY(baseline.open(QIODevice::WriteOnly) && picture.save(&baseline, "JPEG"));
+    QImageWriter writer(&progressive, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(progressive.open(QIODevice::WriteOnly) && writer.write(picture));
+    const QByteArray plain = baseline.data();
+    const qsizetype frame = plain.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0 && progressive.data().indexOf("\xFF\xC2") > 0);
+    auto inserted = [&](qsizetype at, const QByteArray &what) { return QByteArray(plain).insert(at, what); };
+    auto segment = [](char marker, qsizetype length, char fill) {
+      QByteArray b("\xFF");
+      b += marker;
+      b += char(length >> 8);
+      b += char(length & 0xFF);
+      return b + QByteArray(length - 2, fill);
+    };
+    QByteArray extended; // megabytes of XMP as an editor extends it
+    for (int k = 0; k < 40; ++k)
+      extended += segment('\xE1', 65535, '\xFF');
+    QByteArray lossless = plain;
+    lossless[frame + 1] = '\xC3';
+
+    QTest::newRow("baseline") << plain << true;
+    QTest::newRow("progressive") << progressive.data() << true;
+    QTest::newRow("fill bytes before markers") << inserted(frame, "\xFF\xFF\xFF") << true;
+    QTest::newRow("large segments of 0xFF bytes") << inserted(2, extended) << true;
+    QTest::newRow("segment past the end") << plain.left(2) + segment('\xE1', 4000, 'x').left(100) << false;
+    QTest::newRow("cut before the frame") << plain.left(frame) << false;
+    QTest::newRow("cut before the scan") << plain.left(plain.indexOf("\xFF\xDA")) << false;
+    QTest::newRow("lossless frame") << lossless << false;
+  }
+
+  void jpegHeadersAsDevicesWriteThem() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    const QString path = dir.filePath(QStringLiteral("header.jpg"));
+    QVERIFY(writeFile(path, bytes));
+    if (!opens) {
+      QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+      return;
+    }
+    ImageSource source(path);
+    QCOMPARE(source.propertiesAtIndex(0)->pixelWidth, 320);
+    QCOMPARE(source.propertiesAtIndex(0)->pixelHeight, 240);
+    QCOMPARE(source.createImageAtIndex(0).size(), QSize(320, 240));
+    QCOMPARE(PhotoFixtures::layout(source.createThumbnailAtIndex(0, {144, true})), QStringLiteral("RGBW"));
+  }
+
+  // The size the PNG header declares once its chunks reach the image data,
+  // however long the chunks before it.
+  void pngHeadersAsWritten_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens");
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && PhotoFixtures::pattern(QSize(320, 240)).save(&buffer, "PNG"));
+    const QByteArray plain = buffer.data();
+    const qsizetype data = plain.indexOf("IDAT") - 4;
+    QVERIFY(data > 33);
+    auto chunk = [](const char *type, const QByteArray &body) {
+      QByteArray b(4, '\0');
+      qToBigEndian(quint32(body.size()), b.data());
+      b += type + body;
+      QByteArray crc(4, '\0');
+      qToBigEndian(crc32(b.mid(4)), crc.data());
+      return b + crc;
+    };
+    const QByteArray text =
+        chunk("iTXt", QByteArray("XML:com.adobe.xmp") + QByteArray(5, '\0') + QByteArray(3000000, 'k'));
+    QTest::newRow("as written") << plain << true;
+    QTest::newRow("megabytes of text before the image data") << QByteArray(plain).insert(33, text) << true;
+    QTest::newRow("cut inside the image data") << plain.left(data + 40) << true;
+    QTest::newRow("cut before the image data") << plain.left(data) << false;
+    QTest::newRow("header not first") << QByteArray(plain).insert(8, chunk("tEXt", "a\0b")) << false;
+  }
+
+  void pngHeadersAsWritten() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    const QString path = dir.filePath(QStringLiteral("header.png"));
+    QVERIFY(writeFile(path, bytes));
+    if (!opens) {
+      QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+      return;
+    }
+    ImageSource source(path);
+    QCOMPARE(source.propertiesAtIndex(0)->pixelWidth, 320);
+    QCOMPARE(source.propertiesAtIndex(0)->pixelHeight, 240);
+  }
+
+  // Properties are remembered for the unchanged file only, and what long
+  // comments they hold counts against the bound.
+  void propertiesFollowTheFile() {
+    auto &cache = platform::PropertiesCache::shared();
+    PhotoFixtures::Options o;
+    o.exiftoolArguments = {QStringLiteral("-GPSLatitude=10"), QStringLiteral("-GPSLatitudeRef=N"),
+                           QStringLiteral("-UserComment=") + QString(100000, QLatin1Char('c'))};
+    const QString path = make(Type::Png, QStringLiteral("remembered.png"), o);
+    auto latitude = [&] {
+      const std::optional<platform::ImageProperties> p = ImageSource(path).propertiesAtIndex(0);
+      return p && p->gps && p->gps->latitude ? *p->gps->latitude : -1.0;
+    };
+    QCOMPARE(latitude(), 10.0);
+    QVERIFY(cache.bytesHeld() >= 200000);
+    QCOMPARE(latitude(), 10.0);
+
+    QTest::qWait(20);
+    QVERIFY(PhotoFixtures::run(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                            QStringLiteral("-GPSLatitude=20"), path}));
+    QCOMPARE(latitude(), 20.0);
+
+    QFile::remove(path);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
+
+    // A file without properties is remembered as such; a failed read is not.
+    const QString plain = make(Type::Png, QStringLiteral("plain.png"));
+    QVERIFY(!ImageSource(plain).propertiesAtIndex(0)->gps);
+    QVERIFY(!ImageSource(plain).propertiesAtIndex(0)->gps);
+
+    platform::PropertiesCache small(300000);
+    platform::ImageProperties commented;
+    commented.exif = platform::ExifProperties{QString(100000, QLatin1Char('c')), std::nullopt};
+    std::vector<std::unique_ptr<platform::FileContents>> files;
+    for (int k = 0; k < 3; ++k) {
+      const QString copy = dir.filePath(QStringLiteral("copy%1.png").arg(k));
+      QVERIFY(QFile::copy(plain, copy));
+      files.push_back(std::make_unique<platform::FileContents>(copy));
+      small.insert(*files.back(), commented);
+    }
+    QVERIFY(small.bytesHeld() <= 300000);
+    std::optional<platform::ImageProperties> found;
+    QVERIFY(small.find(*files[2], found));
+    QCOMPARE(found->exif->userComment->size(), 100000);
+    QVERIFY(!small.find(*files[0], found));
   }
 
   // One source asked for several bounds answers each one; what it made for a
