@@ -59,7 +59,9 @@ quint32 crc32(const QByteArray &data) {
   return ~crc;
 }
 
-QByteArray pngChunk(const char *type, const QByteArray &body) {
+} // namespace
+
+QByteArray PhotoFixtures::pngChunk(const char *type, const QByteArray &body) {
   QByteArray chunk;
   const quint32 len = qToBigEndian(quint32(body.size()));
   chunk.append(reinterpret_cast<const char *>(&len), 4);
@@ -69,8 +71,6 @@ QByteArray pngChunk(const char *type, const QByteArray &body) {
   chunk.append(reinterpret_cast<const char *>(&crc), 4);
   return chunk;
 }
-
-} // namespace
 
 QByteArray PhotoFixtures::pngDeclaring(quint32 width, quint32 height) {
   QByteArray ihdr;

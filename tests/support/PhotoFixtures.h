@@ -53,6 +53,9 @@ public:
   // clockwise, "WBGR" a half turn, "GRWB" mirrored.
   static QString layout(const QImage &image);
 
+  // One PNG chunk of that type and body, with its length and CRC.
+  static QByteArray pngChunk(const char *type, const QByteArray &body);
+
   // A valid PNG header that declares width by height pixels, with a tiny body.
   static QByteArray pngDeclaring(quint32 width, quint32 height);
 

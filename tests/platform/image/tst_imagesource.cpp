@@ -46,17 +46,6 @@ const QList<QPair<QString, QString>> kLargeRationals = {
     {QStringLiteral("Exif.GPSInfo.GPSLongitudeRef"), QStringLiteral("E")},
     {QStringLiteral("Exif.GPSInfo.GPSLongitude"), QStringLiteral("106/1 14/1 3517834504/100000000")}};
 
-// The CRC of a PNG chunk.
-quint32 crc32(const QByteArray &bytes) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char byte : bytes) {
-    crc ^= quint8(byte);
-    for (int bit = 0; bit < 8; ++bit)
-      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 // Mean luminance from 0 to 1, at the image's own depth.
 double meanGrey(const QImage &image) {
   const QImage wide = image.convertToFormat(QImage::Format_RGBX64);
@@ -600,22 +589,25 @@ private Q_SLOTS:
     QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
   }
 
-  // The stored size as the frame header declares it, whatever segments and
-  // fill bytes come before it; what is no baseline, extended or progressive
-  // frame is judged by the decoder as before.
-  void jpegHeadersAsDevicesWriteThem_data() {
+  // The stored size as the header declares it, whatever segments, chunks and
+  // fill bytes come before the image data; a file whose header the decoder
+  // does not take (no baseline, extended or progressive JPEG frame, a cut
+  // before the image data) is refused as before.
+  void declaredSizes_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("opens");
-    QBuffer baseline, progressive;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("outcome"); // refused, opens, decodes
     const QImage picture = PhotoFixtures::pattern(QSize(320, 240));
+    QBuffer baseline, progressive, png;
     QVERIFY(baseline.open(QIODevice::WriteOnly) && picture.save(&baseline, "JPEG"));
     QImageWriter writer(&progressive, "jpeg");
     writer.setProgressiveScanWrite(true);
     QVERIFY(progressive.open(QIODevice::WriteOnly) && writer.write(picture));
-    const QByteArray plain = baseline.data();
-    const qsizetype frame = plain.indexOf("\xFF\xC0");
+    QVERIFY(png.open(QIODevice::WriteOnly) && picture.save(&png, "PNG"));
+
+    const QByteArray jpeg = baseline.data();
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
     QVERIFY(frame > 0 && progressive.data().indexOf("\xFF\xC2") > 0);
-    auto inserted = [&](qsizetype at, const QByteArray &what) { return QByteArray(plain).insert(at, what); };
     auto segment = [](char marker, qsizetype length, char fill) {
       QByteArray b("\xFF");
       b += marker;
@@ -626,74 +618,51 @@ private Q_SLOTS:
     QByteArray extended; // megabytes of XMP as an editor extends it
     for (int k = 0; k < 40; ++k)
       extended += segment('\xE1', 65535, '\xFF');
-    QByteArray lossless = plain;
+    QByteArray lossless = jpeg;
     lossless[frame + 1] = '\xC3';
+    const QString refused = QStringLiteral("refused"), opens = QStringLiteral("opens"),
+                  decodes = QStringLiteral("decodes");
+    const QString j = QStringLiteral("header.jpg");
+    QTest::newRow("jpeg baseline") << jpeg << j << decodes;
+    QTest::newRow("jpeg progressive") << progressive.data() << j << decodes;
+    QTest::newRow("jpeg fill bytes before markers") << QByteArray(jpeg).insert(frame, "\xFF\xFF\xFF") << j << decodes;
+    QTest::newRow("jpeg large segments of 0xFF bytes") << QByteArray(jpeg).insert(2, extended) << j << decodes;
+    QTest::newRow("jpeg segment past the end") << jpeg.left(2) + segment('\xE1', 4000, 'x').left(100) << j << refused;
+    QTest::newRow("jpeg cut before the frame") << jpeg.left(frame) << j << refused;
+    QTest::newRow("jpeg cut before the scan") << jpeg.left(jpeg.indexOf("\xFF\xDA")) << j << refused;
+    QTest::newRow("jpeg lossless frame") << lossless << j << refused;
 
-    QTest::newRow("baseline") << plain << true;
-    QTest::newRow("progressive") << progressive.data() << true;
-    QTest::newRow("fill bytes before markers") << inserted(frame, "\xFF\xFF\xFF") << true;
-    QTest::newRow("large segments of 0xFF bytes") << inserted(2, extended) << true;
-    QTest::newRow("segment past the end") << plain.left(2) + segment('\xE1', 4000, 'x').left(100) << false;
-    QTest::newRow("cut before the frame") << plain.left(frame) << false;
-    QTest::newRow("cut before the scan") << plain.left(plain.indexOf("\xFF\xDA")) << false;
-    QTest::newRow("lossless frame") << lossless << false;
-  }
-
-  void jpegHeadersAsDevicesWriteThem() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, opens);
-    const QString path = dir.filePath(QStringLiteral("header.jpg"));
-    QVERIFY(writeFile(path, bytes));
-    if (!opens) {
-      QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
-      return;
-    }
-    ImageSource source(path);
-    QCOMPARE(source.propertiesAtIndex(0)->pixelWidth, 320);
-    QCOMPARE(source.propertiesAtIndex(0)->pixelHeight, 240);
-    QCOMPARE(source.createImageAtIndex(0).size(), QSize(320, 240));
-    QCOMPARE(PhotoFixtures::layout(source.createThumbnailAtIndex(0, {144, true})), QStringLiteral("RGBW"));
-  }
-
-  // The size the PNG header declares once its chunks reach the image data,
-  // however long the chunks before it.
-  void pngHeadersAsWritten_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("opens");
-    QBuffer buffer;
-    QVERIFY(buffer.open(QIODevice::WriteOnly) && PhotoFixtures::pattern(QSize(320, 240)).save(&buffer, "PNG"));
-    const QByteArray plain = buffer.data();
+    const QByteArray plain = png.data();
     const qsizetype data = plain.indexOf("IDAT") - 4;
     QVERIFY(data > 33);
-    auto chunk = [](const char *type, const QByteArray &body) {
-      QByteArray b(4, '\0');
-      qToBigEndian(quint32(body.size()), b.data());
-      b += type + body;
-      QByteArray crc(4, '\0');
-      qToBigEndian(crc32(b.mid(4)), crc.data());
-      return b + crc;
-    };
-    const QByteArray text =
-        chunk("iTXt", QByteArray("XML:com.adobe.xmp") + QByteArray(5, '\0') + QByteArray(3000000, 'k'));
-    QTest::newRow("as written") << plain << true;
-    QTest::newRow("megabytes of text before the image data") << QByteArray(plain).insert(33, text) << true;
-    QTest::newRow("cut inside the image data") << plain.left(data + 40) << true;
-    QTest::newRow("cut before the image data") << plain.left(data) << false;
-    QTest::newRow("header not first") << QByteArray(plain).insert(8, chunk("tEXt", "a\0b")) << false;
+    const QByteArray xmp = PhotoFixtures::pngChunk("iTXt", QByteArray("XML:com.adobe.xmp") + QByteArray(5, '\0') +
+                                                               QByteArray(3000000, 'k'));
+    const QString p = QStringLiteral("header.png");
+    QTest::newRow("png as written") << plain << p << decodes;
+    QTest::newRow("png megabytes of text before the image data") << QByteArray(plain).insert(33, xmp) << p << decodes;
+    QTest::newRow("png cut inside the image data") << plain.left(data + 40) << p << opens;
+    QTest::newRow("png cut before the image data") << plain.left(data) << p << refused;
+    QTest::newRow("png header not first")
+        << QByteArray(plain).insert(8, PhotoFixtures::pngChunk("tEXt", QByteArray("a\0b", 3))) << p << refused;
   }
 
-  void pngHeadersAsWritten() {
+  void declaredSizes() {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, opens);
-    const QString path = dir.filePath(QStringLiteral("header.png"));
+    QFETCH(QString, name);
+    QFETCH(QString, outcome);
+    const QString path = dir.filePath(name);
     QVERIFY(writeFile(path, bytes));
-    if (!opens) {
+    if (outcome == QLatin1String("refused")) {
       QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
       return;
     }
     ImageSource source(path);
     QCOMPARE(source.propertiesAtIndex(0)->pixelWidth, 320);
     QCOMPARE(source.propertiesAtIndex(0)->pixelHeight, 240);
+    if (outcome == QLatin1String("decodes"))
+      QCOMPARE(PhotoFixtures::layout(source.createThumbnailAtIndex(0, {144, true})), QStringLiteral("RGBW"));
+    else
+      QVERIFY_THROWS_EXCEPTION(PlatformError, source.createImageAtIndex(0));
   }
 
   // Properties are remembered for the unchanged file only, and what long
