@@ -1,5 +1,7 @@
 #include "places/ShareText.h"
 
+#include "platform/ShownText.h"
+
 #include <QUrl>
 
 namespace places {
@@ -10,12 +12,22 @@ const QChar kLineEnd = QLatin1Char('\n');
 QString position(const DetailTexts &d) { return d.latitude + QLatin1Char(',') + d.longitude; }
 
 QString queryComponent(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+// A link carries as much of the place as its field shows: a whole value of
+// megabytes would make an address that no program can be started with.
+QString linkPlace(const QString &place) { return platform::shownText(place, platform::kLabelTextBound); }
 } // namespace
 
-QString placeChoice(const DetailTexts &d) { return d.place.isEmpty() ? position(d) : d.place; }
+QString placeChoice(const DetailTexts &d) { return d.place.isEmpty() ? position(d) : linkPlace(d.place); }
 
 QString encodedPlaceChoice(const DetailTexts &d) {
   QString text = placeChoice(d);
+  // The characters that would end or bend the query ("Marks & Spencer",
+  // "No. 5 #2", "100%") are escaped too; the percent sign first.
+  text.replace(QLatin1Char('%'), QLatin1String("%25"));
+  text.replace(QLatin1Char('&'), QLatin1String("%26"));
+  text.replace(QLatin1Char('#'), QLatin1String("%23"));
+  text.replace(QLatin1Char('+'), QLatin1String("%2B"));
   text.replace(QLatin1Char(' '), QLatin1String("%20"));
   text.remove(kLineEnd);
   return text;
@@ -23,7 +35,7 @@ QString encodedPlaceChoice(const DetailTexts &d) {
 
 QString openInMapsAddress(const QString &mapsHost, const DetailTexts &d) {
   return QLatin1String("http://") + mapsHost + QLatin1String("/?ll=") + position(d) + QLatin1String("&q=") +
-         queryComponent(d.place);
+         queryComponent(linkPlace(d.place));
 }
 
 QString mapsApplicationLink(const DetailTexts &d) {

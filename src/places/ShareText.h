@@ -6,11 +6,12 @@
 
 namespace places {
 
-// The place text of the links: the place as it stands, even if only blanks;
-// the position when the place is empty.
+// The place text of the links: the place as it stands, even if only blanks,
+// cut as its label shows it; the position when the place is empty.
 QString placeChoice(const DetailTexts &d);
 // The place choice as the maps application takes it: blanks as "%20",
-// line ends dropped, everything else unchanged.
+// "%", "&", "#" and "+" percent-encoded, line ends dropped, everything else
+// unchanged.
 QString encodedPlaceChoice(const DetailTexts &d);
 
 // "http://host/?ll=lat,long&q=place", the place percent-encoded as a query

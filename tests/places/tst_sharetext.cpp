@@ -1,6 +1,8 @@
 #include "places/ShareText.h"
 
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 using places::DetailTexts;
 Q_DECLARE_METATYPE(places::DetailTexts)
@@ -10,6 +12,10 @@ const QString kHost = QStringLiteral("maps.test");
 const QString kSecond = QStringLiteral("second.test");
 
 QString s(const char *text) { return QString::fromUtf8(text); }
+
+// 1,200 characters, and the 1,000 of them that a link carries.
+const QString kLongPlace = QString(600, QChar(0x65E5)) + QString(600, QLatin1Char('x'));
+const QString kCutPlace = QString(600, QChar(0x65E5)) + QString(399, QLatin1Char('x')) + QChar(0x2026);
 } // namespace
 
 class ShareTextTest : public QObject {
@@ -114,10 +120,18 @@ void ShareTextTest::links_data() {
   QTest::newRow("line breaks") << s("Park\nGate\n") << s("maps://?ll=40.7,-74.0&q=ParkGate")
                                << s("http://maps.test/?ll=40.7,-74.0&q=Park%0AGate%0A")
                                << s("https://maps.test/?ll=40.7,-74.0&q=Park%0AGate%0A");
-  QTest::newRow("ampersand and hash") << s("Barnes & Noble #5") << s("maps://?ll=40.7,-74.0&q=Barnes%20&%20Noble%20#5")
+  QTest::newRow("ampersand and hash") << s("Barnes & Noble #5")
+                                      << s("maps://?ll=40.7,-74.0&q=Barnes%20%26%20Noble%20%235")
                                       << s("http://maps.test/?ll=40.7,-74.0&q=Barnes%20%26%20Noble%20%235")
                                       << s("https://maps.test/?ll=40.7,-74.0&q=Barnes%20%26%20Noble%20%235");
-  QTest::newRow("non-ASCII and plus") << s("Zürich+Bern") << s("maps://?ll=40.7,-74.0&q=Zürich+Bern")
+  QTest::newRow("percent signs") << s("100% Café %20") << s("maps://?ll=40.7,-74.0&q=100%25%20Café%20%2520")
+                                 << s("http://maps.test/?ll=40.7,-74.0&q=100%25%20Caf%C3%A9%20%2520")
+                                 << s("https://maps.test/?ll=40.7,-74.0&q=100%25%20Caf%C3%A9%20%2520");
+  const QString encodedCut = QString::fromLatin1(QUrl::toPercentEncoding(kCutPlace));
+  QTest::newRow("longer than its label shows")
+      << kLongPlace << s("maps://?ll=40.7,-74.0&q=") + kCutPlace << s("http://maps.test/?ll=40.7,-74.0&q=") + encodedCut
+      << s("https://maps.test/?ll=40.7,-74.0&q=") + encodedCut;
+  QTest::newRow("non-ASCII and plus") << s("Zürich+Bern") << s("maps://?ll=40.7,-74.0&q=Zürich%2BBern")
                                       << s("http://maps.test/?ll=40.7,-74.0&q=Z%C3%BCrich%2BBern")
                                       << s("https://maps.test/?ll=40.7,-74.0&q=Z%C3%BCrich%2BBern");
 }
@@ -131,6 +145,11 @@ void ShareTextTest::links() {
   QCOMPARE(places::mapsApplicationLink(d), appLink);
   QCOMPARE(places::openInMapsAddress(kHost, d), openInMaps);
   QCOMPARE(places::sharedWebAddress(kHost, d), webAddress);
+  // The maps application reads back the place choice the link was made of,
+  // line ends aside.
+  const QString choice = place.isEmpty() ? s("40.7,-74.0") : place.size() > 1000 ? kCutPlace : place;
+  QCOMPARE(QUrlQuery(QUrl(appLink)).queryItemValue(s("q"), QUrl::FullyDecoded),
+           QString(choice).remove(QLatin1Char('\n')));
   // The place never reaches the two place pages.
   QCOMPARE(places::mapsWebPlaceLink(kHost, d), s("https://maps.test/place?coordinate=40.7,-74.0"));
   QCOMPARE(places::secondServicePlaceLink(kSecond, d), s("https://second.test/maps/place/40.7,-74.0/@40.7,-74.0,17z"));

@@ -208,7 +208,7 @@ void Window1ShareTest::shareWithPosition() {
   pressShare();
 
   const QString text = s("GPS Coordinates : 41.902783 12.496366\n"
-                         "maps://?ll=41.902783,12.496366&q=Piazza%20&%20Co%20#2\n") +
+                         "maps://?ll=41.902783,12.496366&q=Piazza%20%26%20Co%20%232\n") +
                        s("https://") + host() + s("/place?coordinate=41.902783,12.496366\n") + s("https://") +
                        secondHost() + s("/maps/place/41.902783,12.496366/@41.902783,12.496366,17z\n") +
                        s("\nPlace : Piazza & Co #2\nCountry : Italy\n");

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -48,19 +49,40 @@ QPoint SharingServicePicker::menuPosition(const QRect &rect, int preferredEdge, 
 }
 
 QUrl SharingServicePicker::mailAddress(const SharingServiceItems &items) {
-  QString body;
-  auto addLine = [&body](const QString &text) {
-    body += text;
-    if (!body.endsWith(QLatin1Char('\n')))
-      body += QLatin1Char('\n');
+  auto lines = [](const auto &values, auto text) {
+    QString part;
+    for (const auto &value : values) {
+      part += text(value);
+      if (!part.endsWith(QLatin1Char('\n')))
+        part += QLatin1Char('\n');
+    }
+    return part;
   };
-  for (const QString &text : itemsOf<QString>(items))
-    addLine(text);
-  for (const QUrl &url : itemsOf<QUrl>(items))
-    addLine(addressText(url));
+  QString texts = lines(itemsOf<QString>(items), [](const QString &t) { return t; });
+  const QString addresses = lines(itemsOf<QUrl>(items), addressText);
   // Mail bodies take CRLF line ends.
-  body.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return QUrl::fromEncoded("mailto:?body=" + QUrl::toPercentEncoding(body), QUrl::StrictMode);
+  auto encoded = [](QString body) {
+    body.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return "mailto:?body=" + QUrl::toPercentEncoding(body);
+  };
+  QByteArray address = encoded(texts + addresses);
+  if (address.size() > kMailAddressBound) {
+    // The longest start of the texts that fits, the web addresses whole.
+    qsizetype fits = 0;
+    // No character takes less than a byte, so the search spans the bound at most.
+    qsizetype over = std::min(texts.size(), kMailAddressBound);
+    while (over - fits > 1) {
+      const qsizetype middle = fits + (over - fits) / 2;
+      if (encoded(texts.left(middle) + QChar(0x2026) + QLatin1Char('\n') + addresses).size() <= kMailAddressBound)
+        fits = middle;
+      else
+        over = middle;
+    }
+    if (fits > 0 && texts.at(fits - 1).isHighSurrogate())
+      --fits;
+    address = encoded(texts.left(fits) + QChar(0x2026) + QLatin1Char('\n') + addresses);
+  }
+  return QUrl::fromEncoded(address, QUrl::StrictMode);
 }
 
 void SharingServicePicker::showRelativeToRect(const QRect &rect, QWidget *view, int preferredEdge) {

@@ -38,8 +38,12 @@ public:
 
   // Where a menu of the given size opens against rect (same coordinates).
   static QPoint menuPosition(const QRect &rect, int preferredEdge, const QSize &menuSize);
-  // A mail message holding the texts and the web addresses of the items.
+  // A mail message holding the texts and the web addresses of the items. The
+  // mail program is started with the address as one argument, and Linux
+  // starts no program with an argument over 128 KiB: past the bound the texts
+  // are cut and end in "…" (the share has put them whole on the clipboard).
   static QUrl mailAddress(const SharingServiceItems &items);
+  static constexpr qsizetype kMailAddressBound = 64 * 1024;
 
   // Tests take the built menu and its screen position instead of it opening;
   // an empty function restores the real popup.

@@ -38,6 +38,7 @@ private Q_SLOTS:
   void offersWhatTheItemsAllow_data();
   void offersWhatTheItemsAllow();
   void actionsCopyAndMail();
+  void longMailBodiesAreCut();
   void menuOpensAtThePreferredEdge_data();
   void menuOpensAtThePreferredEdge();
   void realMenuOpensWithoutWaitingAndGoesWithThePicker();
@@ -120,6 +121,31 @@ void SharingServicePickerTest::actionsCopyAndMail() {
   QCOMPARE(query.size(), 1);
   QCOMPARE(query[0].first, s("body"));
   QCOMPARE(query[0].second, s("Notes & more\r\n\r\nPlace : Zürich #1\r\n") + address + s("\r\n"));
+}
+
+// A body that would pass what a program can be started with is cut: the
+// start of the texts, "…", and the web addresses whole.
+void SharingServicePickerTest::longMailBodiesAreCut() {
+  const QString address = s("https://maps.test/?ll=1,2&q=Z%C3%BCrich");
+  const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+  for (const QString &unit : {QString(QChar(0x65E5)), face}) {
+    QString notes;
+    while (notes.size() < 40000)
+      notes += unit;
+    SharingServiceItems items;
+    items.AddText(notes + s("\n"));
+    items.AddURL(address);
+    const QUrl mail = SharingServicePicker::mailAddress(items);
+    QVERIFY(mail.isValid());
+    const QByteArray encoded = mail.toEncoded();
+    QVERIFY2(encoded.size() <= SharingServicePicker::kMailAddressBound, qPrintable(QString::number(encoded.size())));
+    QVERIFY(encoded.size() > SharingServicePicker::kMailAddressBound - 64);
+    const QString body = QUrlQuery(mail).queryItemValue(s("body"), QUrl::FullyDecoded);
+    const QString ending = QString(QChar(0x2026)) + s("\r\n") + address + s("\r\n");
+    QVERIFY(body.endsWith(ending));
+    const QString kept = body.left(body.size() - ending.size());
+    QVERIFY(notes.startsWith(kept) && kept.size() % unit.size() == 0);
+  }
 }
 
 void SharingServicePickerTest::menuOpensAtThePreferredEdge_data() {
