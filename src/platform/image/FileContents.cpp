@@ -118,6 +118,7 @@ FileContents::FileContents(const QString &path) {
   device_ = st.st_dev;
   inode_ = st.st_ino;
   modified_ = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  changed_ = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 
 FileContents::~FileContents() {

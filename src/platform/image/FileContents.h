@@ -20,10 +20,13 @@ public:
   const unsigned char *data() const { return data_; }
   size_t size() const { return size_; }
 
-  // What identifies this content of the file for caching.
+  // What identifies this content of the file for caching. The status change
+  // time moves with every write, also one that keeps the size and sets the
+  // modification time back (an editor's "keep the date").
   dev_t device() const { return device_; }
   ino_t inode() const { return inode_; }
   qint64 modifiedNanoseconds() const { return modified_; }
+  qint64 changedNanoseconds() const { return changed_; }
 
 private:
   const unsigned char *data_ = nullptr;
@@ -31,6 +34,7 @@ private:
   dev_t device_ = 0;
   ino_t inode_ = 0;
   qint64 modified_ = 0;
+  qint64 changed_ = 0;
   int slot_ = -1;
 };
 

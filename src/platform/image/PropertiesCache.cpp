@@ -25,11 +25,12 @@ PropertiesCache &PropertiesCache::shared() {
 PropertiesCache::PropertiesCache(qint64 maxBytes) : cache_(qsizetype(maxBytes)) {}
 
 QString PropertiesCache::key(const FileContents &file) {
-  return QStringLiteral("%1:%2:%3:%4")
+  return QStringLiteral("%1:%2:%3:%4:%5")
       .arg(quint64(file.device()))
       .arg(quint64(file.inode()))
       .arg(quint64(file.size()))
-      .arg(file.modifiedNanoseconds());
+      .arg(file.modifiedNanoseconds())
+      .arg(file.changedNanoseconds());
 }
 
 bool PropertiesCache::find(const FileContents &file, std::optional<ImageProperties> &properties) const {

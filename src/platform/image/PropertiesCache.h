@@ -11,7 +11,7 @@ namespace platform {
 class FileContents;
 
 // Properties read from files, remembered like made thumbnails (ThumbnailCache)
-// by the file's device, inode, size and modification time. The list reads
+// by the file's device, inode, size, modification and status change times. The list reads
 // each shown row's properties at every paint, and a file's metadata can run to
 // megabytes (an editor's history in the XMP). Bounded by the bytes held.
 class PropertiesCache {

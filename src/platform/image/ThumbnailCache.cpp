@@ -5,8 +5,8 @@
 namespace platform {
 
 ThumbnailCache::Key ThumbnailCache::Key::of(const FileContents &file, int maxPixelSize) {
-  return {quint64(file.device()), quint64(file.inode()), quint64(file.size()), file.modifiedNanoseconds(),
-          maxPixelSize};
+  return {quint64(file.device()),     quint64(file.inode()), quint64(file.size()),
+          file.modifiedNanoseconds(), maxPixelSize,          file.changedNanoseconds()};
 }
 
 ThumbnailCache &ThumbnailCache::shared() {
@@ -17,11 +17,12 @@ ThumbnailCache &ThumbnailCache::shared() {
 ThumbnailCache::ThumbnailCache(qint64 maxBytes) : cache_(qsizetype(maxBytes >> 10)) {}
 
 QString ThumbnailCache::text(const Key &key) {
-  return QStringLiteral("%1:%2:%3:%4:%5")
+  return QStringLiteral("%1:%2:%3:%4:%5:%6")
       .arg(key.device)
       .arg(key.inode)
       .arg(key.size)
       .arg(key.modified)
+      .arg(key.changed)
       .arg(key.maxPixelSize);
 }
 

@@ -9,8 +9,8 @@ namespace platform {
 class FileContents;
 
 // Thumbnails that had to be made from the full image, remembered by the
-// file's device, inode, size and modification time, so that a changed file
-// is decoded again. Bounded by the bytes of the pixels held.
+// file's device, inode, size, modification and status change times, so that
+// a changed file is decoded again. Bounded by the bytes of the pixels held.
 class ThumbnailCache {
 public:
   struct Key {
@@ -19,6 +19,7 @@ public:
     quint64 size = 0;
     qint64 modified = 0; // nanoseconds
     int maxPixelSize = 0;
+    qint64 changed = 0; // nanoseconds
     static Key of(const FileContents &file, int maxPixelSize);
   };
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <fcntl.h>
 #include <libheif/heif.h>
 #include <sys/stat.h>
 
@@ -685,6 +686,22 @@ private Q_SLOTS:
     QVERIFY(PhotoFixtures::run(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
                                                             QStringLiteral("-GPSLatitude=20"), path}));
     QCOMPARE(latitude(), 20.0);
+
+    // Rewritten in place with the same size and the modification time set
+    // back, as an editor's "keep the file date" does.
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QVERIFY(PhotoFixtures::run(QStringLiteral("exiftool"),
+                               {QStringLiteral("-q"), QStringLiteral("-overwrite_original_in_place"),
+                                QStringLiteral("-GPSLatitude=30"), path}));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(latitude(), 30.0);
 
     QFile::remove(path);
     QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
