@@ -21,8 +21,14 @@ QString scanPlistValue(QIODevice &device, const QString &key);
 // The installed version as compared: cut before its third ".".
 QString cutBeforeThirdDot(const QString &version);
 
-// The server's version text is offered when it compares, as text and
-// without regard to letter case, above the installed one.
+// Compares two versions part by part, split at ".", a missing part counting
+// as "0". Parts that both begin with digits compare by the number those
+// digits make (any length, leading zeros aside), then by the rest as text;
+// any other pair compares as text. Text comparisons ignore letter case.
+// Negative, zero or positive as a is below, equal to or above b.
+int compareVersions(const QString &a, const QString &b);
+
+// The server's version is offered when it compares above the installed one.
 bool isNewerVersionText(const QString &server, const QString &installed);
 
 // The version text in a response body: the body trimmed, when it is one

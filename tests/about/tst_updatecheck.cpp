@@ -224,7 +224,9 @@ private Q_SLOTS:
     add("newer, quiet, Yes", true, "2.6.6", ok, 200, "2.6.7", false, yes, {question}, true);
     add("same, full", true, "2.6.6", ok, 200, "2.6.6", true, yes, {upToDate}, false);
     add("same, quiet", true, "2.6.6", ok, 200, "2.6.6", false, yes, {}, false);
-    add("2.10.0 counts as older", true, "2.6.6", ok, 200, "2.10.0", true, yes, {upToDate}, false);
+    add("2.10.0 is newer", true, "2.6.6", ok, 200, "2.10.0", true, no,
+        {QStringLiteral("There is an Updated Version 2.10.0 available. Do You Want to Download It Now ?")}, false);
+    add("2.6.06 is the same", true, "2.6.6", ok, 200, "2.6.06", true, yes, {upToDate}, false);
     add("body with blanks and a line break", true, "2.6.6", ok, 200, "  2.6.7 \r\n", true, yes, {question}, true);
     add("same, with a line break", true, "2.6.6", ok, 200, "2.6.6\n", true, yes, {upToDate}, false);
     add("empty body, full", true, "2.6.6", ok, 200, "", true, yes, {unreachable}, false);
