@@ -88,7 +88,9 @@ bool isNewerVersionText(const QString &server, const QString &installed) {
 
 QString versionTextFromBody(const QByteArray &body) {
   static const QRegularExpression version(QStringLiteral("^[0-9][0-9A-Za-z.\\-]*$"));
-  const QByteArray trimmed = body.trimmed();
+  // Some editors save text files with a UTF-8 byte-order mark.
+  const QByteArrayView bom("\xEF\xBB\xBF");
+  const QByteArray trimmed = (body.startsWith(bom) ? body.sliced(bom.size()) : body).trimmed();
   if (trimmed.isEmpty() || trimmed.size() > kMaxVersionLength)
     return {};
   const QString text = QString::fromLatin1(trimmed);

@@ -31,7 +31,8 @@ int compareVersions(const QString &a, const QString &b);
 // The server's version is offered when it compares above the installed one.
 bool isNewerVersionText(const QString &server, const QString &installed);
 
-// The version text in a response body: the body trimmed, when it is one
+// The version text in a response body: the body without one leading UTF-8
+// byte-order mark and trimmed, when it is one
 // short version (1 to 32 digits, letters, dots and dashes, beginning with a
 // digit); otherwise empty, so that an error page, a portal's HTML or a word
 // such as "OK" is not offered as a version.

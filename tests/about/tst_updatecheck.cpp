@@ -228,6 +228,9 @@ private Q_SLOTS:
         {QStringLiteral("There is an Updated Version 2.10.0 available. Do You Want to Download It Now ?")}, false);
     add("2.6.06 is the same", true, "2.6.6", ok, 200, "2.6.06", true, yes, {upToDate}, false);
     add("body with blanks and a line break", true, "2.6.6", ok, 200, "  2.6.7 \r\n", true, yes, {question}, true);
+    const QByteArray bom("\xef\xbb\xbf");
+    add("byte-order mark, full", true, "2.6.6", ok, 200, bom + "2.6.7\r\n", true, yes, {question}, true);
+    add("byte-order mark, same", true, "2.6.6", ok, 200, bom + "2.6.6\n", true, yes, {upToDate}, false);
     add("same, with a line break", true, "2.6.6", ok, 200, "2.6.6\n", true, yes, {upToDate}, false);
     add("empty body, full", true, "2.6.6", ok, 200, "", true, yes, {unreachable}, false);
     add("empty body, quiet", true, "2.6.6", ok, 200, "", false, yes, {}, false);

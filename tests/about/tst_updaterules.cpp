@@ -82,6 +82,15 @@ private Q_SLOTS:
     QTest::newRow("pre-release") << QByteArray("2.7.0-beta") << QStringLiteral("2.7.0-beta");
     QTest::newRow("one digit") << QByteArray("3") << QStringLiteral("3");
     QTest::newRow("32 characters") << QByteArray(32, '7') << QString(32, QLatin1Char('7'));
+    const QByteArray bom("\xef\xbb\xbf");
+    QTest::newRow("byte-order mark") << bom + "2.6.7" << QStringLiteral("2.6.7");
+    QTest::newRow("byte-order mark and a line break") << bom + "2.6.7\r\n" << QStringLiteral("2.6.7");
+    QTest::newRow("byte-order mark and blanks") << bom + " 2.6.7 " << QStringLiteral("2.6.7");
+    QTest::newRow("byte-order mark, 32 characters") << bom + QByteArray(32, '7') << QString(32, QLatin1Char('7'));
+    QTest::newRow("byte-order mark only") << bom + "\n" << QString();
+    QTest::newRow("two byte-order marks") << bom + bom + "2.6.7" << QString();
+    QTest::newRow("byte-order mark after a blank") << " " + bom + "2.6.7" << QString();
+    QTest::newRow("byte-order mark at the end") << "2.6.7" + bom << QString();
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("white space only") << QByteArray(" \r\n\t") << QString();
     QTest::newRow("33 characters") << QByteArray(33, '7') << QString();
