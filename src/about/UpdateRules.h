@@ -7,6 +7,10 @@ class QIODevice;
 
 namespace about {
 
+// A version text is a few bytes: a reply is read no further than this, and a
+// longer one counts as an empty body.
+inline constexpr qint64 kMaxVersionBodyBytes = 64 * 1024;
+
 // The text getplistinfo gives when the key or its value cannot be read.
 QString plistNotFound();
 
