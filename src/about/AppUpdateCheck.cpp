@@ -34,9 +34,10 @@ void App::CheckforUpdates(bool show) {
   const QString installed = about::cutBeforeThirdDot(getplistinfo(pappversion));
 
   const QString base = platform::UpdateServer::baseUrl();
-  // A failed transfer, an error status or a body that is no version all
-  // count as an empty version text.
-  const platform::HttpsGet::Result reply = platform::HttpsGet::fetch(QUrl(about::versionTextAddress(base)));
+  // A failed transfer, an error status, a body past the bound or one that is
+  // no version all count as an empty version text.
+  const platform::HttpsGet::Result reply =
+      platform::HttpsGet::fetch(QUrl(about::versionTextAddress(base)), about::kMaxVersionBodyBytes);
   const QString server = reply.ok ? about::versionTextFromBody(reply.body) : QString();
 
   if (server.isEmpty()) {

@@ -10,6 +10,37 @@ namespace {
 constexpr qsizetype kOpenWrapper = 8;  // "<string>"
 constexpr qsizetype kCloseWrapper = 9; // "</string>"
 constexpr qsizetype kMaxVersionLength = 32;
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+qsizetype leadingDigits(QStringView part) {
+  qsizetype n = 0;
+  while (n < part.size() && isAsciiDigit(part[n]))
+    ++n;
+  return n;
+}
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+int comparePart(QStringView a, QStringView b) {
+  const qsizetype digitsA = leadingDigits(a);
+  const qsizetype digitsB = leadingDigits(b);
+  if (digitsA == 0 || digitsB == 0)
+    return sign(a.compare(b, Qt::CaseInsensitive));
+  // Numbers of any length: without leading zeros, the longer run is the
+  // larger number, and runs of one length compare digit by digit.
+  QStringView numberA = a.first(digitsA);
+  QStringView numberB = b.first(digitsB);
+  while (numberA.size() > 1 && numberA.front() == QLatin1Char('0'))
+    numberA = numberA.sliced(1);
+  while (numberB.size() > 1 && numberB.front() == QLatin1Char('0'))
+    numberB = numberB.sliced(1);
+  if (numberA.size() != numberB.size())
+    return numberA.size() < numberB.size() ? -1 : 1;
+  if (const int byDigits = sign(numberA.compare(numberB)); byDigits != 0)
+    return byDigits;
+  return sign(a.sliced(digitsA).compare(b.sliced(digitsB), Qt::CaseInsensitive));
+}
 } // namespace
 
 QString plistNotFound() { return QStringLiteral("Not Found"); }
@@ -39,13 +70,27 @@ QString cutBeforeThirdDot(const QString &version) {
   return version;
 }
 
+int compareVersions(const QString &a, const QString &b) {
+  const QList<QStringView> partsA = QStringView(a).split(QLatin1Char('.'));
+  const QList<QStringView> partsB = QStringView(b).split(QLatin1Char('.'));
+  const QStringView zero(u"0");
+  for (qsizetype i = 0; i < qMax(partsA.size(), partsB.size()); ++i) {
+    const int order = comparePart(partsA.value(i, zero), partsB.value(i, zero));
+    if (order != 0)
+      return order;
+  }
+  return 0;
+}
+
 bool isNewerVersionText(const QString &server, const QString &installed) {
-  return server.compare(installed, Qt::CaseInsensitive) > 0;
+  return compareVersions(server, installed) > 0;
 }
 
 QString versionTextFromBody(const QByteArray &body) {
   static const QRegularExpression version(QStringLiteral("^[0-9][0-9A-Za-z.\\-]*$"));
-  const QByteArray trimmed = body.trimmed();
+  // Some editors save text files with a UTF-8 byte-order mark.
+  const QByteArrayView bom("\xEF\xBB\xBF");
+  const QByteArray trimmed = (body.startsWith(bom) ? body.sliced(bom.size()) : body).trimmed();
   if (trimmed.isEmpty() || trimmed.size() > kMaxVersionLength)
     return {};
   const QString text = QString::fromLatin1(trimmed);

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "about/UpdateRules.h"
 #include "app/App.h"
 #include "app/MainMenu.h"
 #include "platform/AppPaths.h"
@@ -22,6 +23,10 @@ using platform::MessageDialogSpec;
 
 namespace {
 constexpr int kTestTimeoutMs = 1500;
+constexpr qint64 kBound = about::kMaxVersionBodyBytes;
+// Far more than a test could take in before its time-out: the transfer ends
+// at the bound or not at all.
+constexpr qint64 kEndless = qint64(50) << 30;
 
 QByteArray plist(const QByteArray &dictLines) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -224,8 +229,13 @@ private Q_SLOTS:
     add("newer, quiet, Yes", true, "2.6.6", ok, 200, "2.6.7", false, yes, {question}, true);
     add("same, full", true, "2.6.6", ok, 200, "2.6.6", true, yes, {upToDate}, false);
     add("same, quiet", true, "2.6.6", ok, 200, "2.6.6", false, yes, {}, false);
-    add("2.10.0 counts as older", true, "2.6.6", ok, 200, "2.10.0", true, yes, {upToDate}, false);
+    add("2.10.0 is newer", true, "2.6.6", ok, 200, "2.10.0", true, no,
+        {QStringLiteral("There is an Updated Version 2.10.0 available. Do You Want to Download It Now ?")}, false);
+    add("2.6.06 is the same", true, "2.6.6", ok, 200, "2.6.06", true, yes, {upToDate}, false);
     add("body with blanks and a line break", true, "2.6.6", ok, 200, "  2.6.7 \r\n", true, yes, {question}, true);
+    const QByteArray bom("\xef\xbb\xbf");
+    add("byte-order mark, full", true, "2.6.6", ok, 200, bom + "2.6.7\r\n", true, yes, {question}, true);
+    add("byte-order mark, same", true, "2.6.6", ok, 200, bom + "2.6.6\n", true, yes, {upToDate}, false);
     add("same, with a line break", true, "2.6.6", ok, 200, "2.6.6\n", true, yes, {upToDate}, false);
     add("empty body, full", true, "2.6.6", ok, 200, "", true, yes, {unreachable}, false);
     add("empty body, quiet", true, "2.6.6", ok, 200, "", false, yes, {}, false);
@@ -299,6 +309,75 @@ private Q_SLOTS:
       QVERIFY2(took < kTestTimeoutMs + 5000, qPrintable(QString::number(took)));
   }
 
+  // A version followed by blanks: what counts is the size of the body, not
+  // what is left after trimming.
+  void bodyPastTheBound_data() {
+    QTest::addColumn<qint64>("filler");
+    QTest::addColumn<bool>("omitLength");
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<QStringList>("expected");
+    const QString question =
+        QStringLiteral("There is an Updated Version 2.6.7 available. Do You Want to Download It Now ?");
+    const QString unreachable =
+        QStringLiteral("Our Update Server cannot be reached at the moment. Please try again later");
+    const qint64 upToBound = kBound - 6; // after "2.6.7\n"
+    QTest::newRow("up to the bound") << upToBound << false << true << QStringList{question};
+    QTest::newRow("up to the bound, until the close") << upToBound << true << true << QStringList{question};
+    QTest::newRow("one byte past, full") << upToBound + 1 << false << true << QStringList{unreachable};
+    QTest::newRow("one byte past, quiet") << upToBound + 1 << false << false << QStringList();
+    QTest::newRow("one byte past, until the close") << upToBound + 1 << true << true << QStringList{unreachable};
+    QTest::newRow("a megabyte, quiet") << (qint64(1) << 20) << false << false << QStringList();
+    QTest::newRow("endless, full") << kEndless << false << true << QStringList{unreachable};
+    QTest::newRow("endless, quiet") << kEndless << false << false << QStringList();
+    QTest::newRow("endless until the close, full") << kEndless << true << true << QStringList{unreachable};
+  }
+  void bodyPastTheBound() {
+    QFETCH(qint64, filler);
+    QFETCH(bool, omitLength);
+    QFETCH(bool, show);
+    QFETCH(QStringList, expected);
+    const QByteArray content = versionPlist("2.6.6");
+    setPlist(&content);
+    response_.body = "2.6.7\n";
+    response_.fillerBytes = filler;
+    response_.omitLength = omitLength;
+    answer_ = DialogButton::Cancel;
+    App::instance()->CheckforUpdates(show);
+    QCOMPARE(messages(), expected);
+    QVERIFY(opened_.isEmpty());
+  }
+
+  void fetchReadsNoFurtherThanTheBound_data() {
+    QTest::addColumn<qint64>("filler");
+    QTest::addColumn<bool>("omitLength");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("at the bound") << kBound - 5 << false << 200 << false;
+    QTest::newRow("past the bound") << kBound - 4 << false << 200 << true;
+    QTest::newRow("endless") << kEndless << false << 200 << true;
+    QTest::newRow("endless until the close") << kEndless << true << 200 << true;
+    QTest::newRow("endless error page") << kEndless << false << 404 << true;
+  }
+  void fetchReadsNoFurtherThanTheBound() {
+    QFETCH(qint64, filler);
+    QFETCH(bool, omitLength);
+    QFETCH(int, status);
+    QFETCH(bool, tooLarge);
+    response_.status = status;
+    response_.body = "2.6.7";
+    response_.fillerBytes = filler;
+    response_.omitLength = omitLength;
+    const platform::HttpsGet::Result r =
+        platform::HttpsGet::fetch(QUrl(server_->baseUrl() + QStringLiteral("/ver/tavrelviewer.txt")), kBound);
+    // Ended by the bound, not by the time-out.
+    QCOMPARE(r.tooLarge, tooLarge);
+    QCOMPARE(r.ok, !tooLarge);
+    QVERIFY2(tooLarge || r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.body.size(), tooLarge ? 0 : kBound);
+    if (!tooLarge)
+      QVERIFY(r.body.startsWith("2.6.7 "));
+  }
+
   void quietCheckAtStart_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("expected");
@@ -350,7 +429,7 @@ private Q_SLOTS:
 
   void refusesPlainHttp() {
     const platform::HttpsGet::Result r = platform::HttpsGet::fetch(
-        QUrl(QStringLiteral("http://127.0.0.1:%1/ver/tavrelviewer.txt").arg(server_->port())));
+        QUrl(QStringLiteral("http://127.0.0.1:%1/ver/tavrelviewer.txt").arg(server_->port())), kBound);
     QVERIFY(!r.ok);
     QVERIFY(r.body.isEmpty());
   }

@@ -26,27 +26,50 @@ private Q_SLOTS:
     QCOMPARE(about::cutBeforeThirdDot(value), expected);
   }
 
-  void newerVersionText_data() {
+  void compareVersions_data() {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("installed");
-    QTest::addColumn<bool>("newer");
-    QTest::newRow("next bug release") << QStringLiteral("2.6.7") << QStringLiteral("2.6.6") << true;
-    QTest::newRow("same") << QStringLiteral("2.6.6") << QStringLiteral("2.6.6") << false;
-    QTest::newRow("older") << QStringLiteral("2.6.5") << QStringLiteral("2.6.6") << false;
-    // Text, not numbers: "2.1" sorts before "2.6".
-    QTest::newRow("2.10.0 as text") << QStringLiteral("2.10.0") << QStringLiteral("2.6.6") << false;
-    QTest::newRow("longer with same start") << QStringLiteral("2.6.6.1") << QStringLiteral("2.6.6") << true;
-    QTest::newRow("letter case ignored") << QStringLiteral("2.6.6-RC") << QStringLiteral("2.6.6-rc") << false;
-    QTest::newRow("letter case ignored, other way")
-        << QStringLiteral("2.6.6-rc") << QStringLiteral("2.6.6-RC") << false;
-    QTest::newRow("Not Found above digits") << QStringLiteral("9.9.9") << QStringLiteral("Not Found") << false;
-    QTest::newRow("empty installed") << QStringLiteral("0") << QString() << true;
+    QTest::addColumn<int>("order"); // of server against installed
+    QTest::newRow("next bug release") << QStringLiteral("2.6.7") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("same") << QStringLiteral("2.6.6") << QStringLiteral("2.6.6") << 0;
+    QTest::newRow("older") << QStringLiteral("2.6.5") << QStringLiteral("2.6.6") << -1;
+    // Numbers, not text: "10" is above "6" though "1" sorts before "6".
+    QTest::newRow("2.10.0") << QStringLiteral("2.10.0") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("2.6.10") << QStringLiteral("2.6.10") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("2.10") << QStringLiteral("2.10") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("10.0") << QStringLiteral("10.0") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("9.9.9 below 10.0") << QStringLiteral("9.9.9") << QStringLiteral("10.0") << -1;
+    QTest::newRow("leading zero, newer") << QStringLiteral("02.6.7") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("leading zero, same") << QStringLiteral("2.6.06") << QStringLiteral("2.6.6") << 0;
+    QTest::newRow("zeros only") << QStringLiteral("2.6.000") << QStringLiteral("2.6.0") << 0;
+    QTest::newRow("longer than any integer")
+        << QStringLiteral("2.6.100000000000000000000000000") << QStringLiteral("2.6.99999999999999999999999999") << 1;
+    QTest::newRow("long, same after zeros")
+        << QStringLiteral("2.6.00000000000000000000000000000012") << QStringLiteral("2.6.12") << 0;
+    QTest::newRow("missing part counts as 0") << QStringLiteral("2.6.6.0") << QStringLiteral("2.6.6") << 0;
+    QTest::newRow("missing parts count as 0") << QStringLiteral("2") << QStringLiteral("2.0.0") << 0;
+    QTest::newRow("longer with same start") << QStringLiteral("2.6.6.1") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("pre-release of a newer version") << QStringLiteral("2.7.0-beta") << QStringLiteral("2.6.6") << 1;
+    QTest::newRow("number before the rest") << QStringLiteral("2.6.10-rc") << QStringLiteral("2.6.9-zz") << 1;
+    QTest::newRow("rest as text") << QStringLiteral("2.6.6-rc2") << QStringLiteral("2.6.6-rc1") << 1;
+    QTest::newRow("letter case ignored") << QStringLiteral("2.6.6-RC") << QStringLiteral("2.6.6-rc") << 0;
+    QTest::newRow("letter case ignored, other way") << QStringLiteral("2.6.6-rc") << QStringLiteral("2.6.6-RC") << 0;
+    QTest::newRow("letter case ignored in the rest") << QStringLiteral("2.6.6B") << QStringLiteral("2.6.6a") << 1;
+    QTest::newRow("letter case ignored in a word part")
+        << QStringLiteral("2.6.Beta") << QStringLiteral("2.6.alpha") << 1;
+    QTest::newRow("word part as text") << QStringLiteral("2.6.x") << QStringLiteral("2.6.10") << 1;
+    QTest::newRow("Not Found above digits") << QStringLiteral("9.9.9") << QStringLiteral("Not Found") << -1;
+    QTest::newRow("Not Found above a long number")
+        << QStringLiteral("99999999999999999999.0") << QStringLiteral("not found") << -1;
+    QTest::newRow("empty installed") << QStringLiteral("0") << QString() << 1;
   }
-  void newerVersionText() {
+  void compareVersions() {
     QFETCH(QString, server);
     QFETCH(QString, installed);
-    QFETCH(bool, newer);
-    QCOMPARE(isNewerVersionText(server, installed), newer);
+    QFETCH(int, order);
+    QCOMPARE(about::compareVersions(server, installed), order);
+    QCOMPARE(about::compareVersions(installed, server), -order);
+    QCOMPARE(isNewerVersionText(server, installed), order > 0);
   }
 
   void versionTextFromBody_data() {
@@ -59,6 +82,15 @@ private Q_SLOTS:
     QTest::newRow("pre-release") << QByteArray("2.7.0-beta") << QStringLiteral("2.7.0-beta");
     QTest::newRow("one digit") << QByteArray("3") << QStringLiteral("3");
     QTest::newRow("32 characters") << QByteArray(32, '7') << QString(32, QLatin1Char('7'));
+    const QByteArray bom("\xef\xbb\xbf");
+    QTest::newRow("byte-order mark") << bom + "2.6.7" << QStringLiteral("2.6.7");
+    QTest::newRow("byte-order mark and a line break") << bom + "2.6.7\r\n" << QStringLiteral("2.6.7");
+    QTest::newRow("byte-order mark and blanks") << bom + " 2.6.7 " << QStringLiteral("2.6.7");
+    QTest::newRow("byte-order mark, 32 characters") << bom + QByteArray(32, '7') << QString(32, QLatin1Char('7'));
+    QTest::newRow("byte-order mark only") << bom + "\n" << QString();
+    QTest::newRow("two byte-order marks") << bom + bom + "2.6.7" << QString();
+    QTest::newRow("byte-order mark after a blank") << " " + bom + "2.6.7" << QString();
+    QTest::newRow("byte-order mark at the end") << "2.6.7" + bom << QString();
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("white space only") << QByteArray(" \r\n\t") << QString();
     QTest::newRow("33 characters") << QByteArray(33, '7') << QString();

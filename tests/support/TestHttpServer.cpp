@@ -1,8 +1,10 @@
 #include "support/TestHttpServer.h"
 
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 TestHttpServer::TestHttpServer(Handler handler, QObject *parent) : QObject(parent), handler_(std::move(handler)) {}
 
@@ -68,7 +70,10 @@ void TestHttpServer::serve(QTcpSocket *socket) {
       continue;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     QMap<QByteArray, QByteArray> headers = response.headers;
-    headers.insert("Content-Length", QByteArray::number(response.body.size()));
+    if (response.omitLength)
+      headers.insert("Connection", "close");
+    else
+      headers.insert("Content-Length", QByteArray::number(response.body.size() + response.fillerBytes));
     if (!headers.contains("Content-Type"))
       headers.insert("Content-Type", "application/octet-stream");
     for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
@@ -87,6 +92,11 @@ void TestHttpServer::serve(QTcpSocket *socket) {
       continue;
     }
     out += response.body;
+    if (response.fillerBytes > 0 || response.omitLength) {
+      socket->write(out);
+      pour(socket, response.fillerBytes, response.omitLength);
+      continue;
+    }
     QPointer<QTcpSocket> guard(socket);
     auto send = [guard, out] {
       if (guard)
@@ -98,4 +108,29 @@ void TestHttpServer::serve(QTcpSocket *socket) {
       send();
   }
   socket->setProperty("pending", data);
+}
+
+void TestHttpServer::pour(QTcpSocket *socket, qint64 bytes, bool closeAtEnd) {
+  // Only a little is queued at a time, so a body of any size costs the
+  // server no memory. Over TLS the encrypted backlog counts too.
+  static constexpr qint64 kChunk = 16 * 1024;
+  auto *tls = qobject_cast<QSslSocket *>(socket);
+  auto left = std::make_shared<qint64>(bytes); // -1 once done
+  auto refill = [socket, tls, left, closeAtEnd] {
+    const auto queued = [&] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    while (*left > 0 && queued() < 4 * kChunk) {
+      const qint64 n = qMin(*left, kChunk);
+      socket->write(QByteArray(n, ' '));
+      *left -= n;
+    }
+    if (*left == 0) {
+      *left = -1;
+      if (closeAtEnd)
+        socket->disconnectFromHost();
+    }
+  };
+  connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+  if (tls)
+    connect(tls, &QSslSocket::encryptedBytesWritten, socket, refill);
+  refill();
 }

@@ -30,6 +30,10 @@ public:
     bool neverAnswer = false; // keep the connection open and say nothing
     int delayMs = 0;
     int trickleMs = 0; // the head at once, then the body one byte per interval
+    // After the body, this many blanks, written as fast as the peer takes
+    // them (also counted in the Content-Length) until the peer goes away.
+    qint64 fillerBytes = 0;
+    bool omitLength = false; // no Content-Length: the body ends at the close
   };
   using Handler = std::function<Response(const Request &)>;
 
@@ -54,6 +58,7 @@ protected:
 private:
   void onConnection(QTcpSocket *socket);
   void serve(QTcpSocket *socket);
+  void pour(QTcpSocket *socket, qint64 bytes, bool closeAtEnd);
 
   Handler handler_;
   QTcpServer *server_ = nullptr;

@@ -18,11 +18,14 @@ public:
     int status = 0;  // HTTP status, 0 when none came
     QByteArray body;
     QString error;
+    bool tooLarge = false; // the body went past the bound; body is empty
   };
 
   static constexpr int kDefaultTimeoutMs = 10000;
 
-  static Result fetch(const QUrl &url);
+  // Reads at most maxBodyBytes of the body: one byte more ends the transfer,
+  // and the reply counts as failed, so no server can fill the memory.
+  static Result fetch(const QUrl &url, qint64 maxBodyBytes);
 
   // Tests trust their own certificate authority (added to the system's) and
   // shorten the time-out; empty or 0 restores the defaults.
