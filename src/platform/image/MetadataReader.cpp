@@ -93,7 +93,9 @@ std::optional<double> degrees(const Exiv2::ExifData &exif, const char *key) {
     value += *part / unit;
     unit *= 60;
   }
-  return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+  // Some phones store signed rationals, negative in the south and west; the
+  // reference alone carries the sign.
+  return std::isfinite(value) ? std::optional<double>(std::fabs(value)) : std::nullopt;
 }
 
 std::optional<QString> text(const Exiv2::ExifData &exif, const char *key) {

@@ -449,6 +449,25 @@ private Q_SLOTS:
     QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("N")));
   }
 
+  // Stored as signed rationals, negative in the south, by some phones: the
+  // property is still the magnitude.
+  void signedGpsRationalsGiveTheMagnitude() {
+    PhotoFixtures::Options o;
+    o.exifTags = {{QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("S")},
+                  {QStringLiteral("Exif.GPSInfo.GPSLatitude SRational"), QStringLiteral("-33/1 -30/1 0/1")}};
+    const QString path = make(Type::Jpeg, QStringLiteral("signed.jpg"), o);
+    QVERIFY(!path.isEmpty());
+    QString stored;
+    QVERIFY(PhotoFixtures::run(QStringLiteral("exiftool"), {QStringLiteral("-v3"), path}, &stored));
+    QVERIFY2(stored.contains(QLatin1String("GPSLatitude = -33 -30 0")) &&
+                 stored.contains(QLatin1String("rational64s[3]")),
+             qPrintable(stored));
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(p->gps->latitude, std::optional<double>(33.5));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
+  }
+
   // Scanners, thermal cameras and export programs write TIFFs that are no
   // camera raw files, with or without a camera's make: pixels as stored.
   void ordinaryTiffsKeepTheirPixels_data() {
