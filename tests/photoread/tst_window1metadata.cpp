@@ -157,6 +157,17 @@ private Q_SLOTS:
     QCOMPARE(only.longitude, QStringLiteral("106.243105"));
   }
 
+  // Notes beyond ASCII are stored as UTF-16, an emoji as a surrogate pair.
+  void unicodeNotesOnEveryType_data() { everyFieldOnEveryType_data(); }
+  void unicodeNotesOnEveryType() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    const QString notes = QString::fromUtf8("Café 東京 ☺ 😀  ");
+    const QString path = makePhoto(type, name, {QStringLiteral("-EXIF:UserComment=") + notes});
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(window->getgpsinfofromfile(path).notes, notes);
+  }
+
   // Some phones store the degrees as signed rationals, negative in the
   // south and west; the reference alone gives the sign.
   void signedGpsRationals_data() { everyFieldOnEveryType_data(); }
