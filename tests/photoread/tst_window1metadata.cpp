@@ -157,6 +157,40 @@ private Q_SLOTS:
     QCOMPARE(only.longitude, QStringLiteral("106.243105"));
   }
 
+  // Notes beyond ASCII are stored as UTF-16, an emoji as a surrogate pair.
+  void unicodeNotesOnEveryType_data() { everyFieldOnEveryType_data(); }
+  void unicodeNotesOnEveryType() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    const QString notes = QString::fromUtf8("Café 東京 ☺ 😀  ");
+    const QString path = makePhoto(type, name, {QStringLiteral("-EXIF:UserComment=") + notes});
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(window->getgpsinfofromfile(path).notes, notes);
+  }
+
+  // Some phones store the degrees as signed rationals, negative in the
+  // south and west; the reference alone gives the sign.
+  void signedGpsRationals_data() { everyFieldOnEveryType_data(); }
+  void signedGpsRationals() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    PhotoFixtures fixtures(photos->path());
+    PhotoFixtures::Options options;
+    options.size = QSize(64, 48);
+    options.exifTags = {{QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("S")},
+                        {QStringLiteral("Exif.GPSInfo.GPSLatitude SRational"), QStringLiteral("-33/1 -30/1 0/1")},
+                        {QStringLiteral("Exif.GPSInfo.GPSLongitudeRef"), QStringLiteral("W")},
+                        {QStringLiteral("Exif.GPSInfo.GPSLongitude SRational"), QStringLiteral("-70/1 -39/1 -36/1")}};
+    const QString path = fixtures.make(type, name, options);
+    QVERIFY2(!path.isEmpty(), qPrintable(fixtures.lastError()));
+    const filecoord full = window->getgpsinfofromfile(path);
+    QCOMPARE(full.latitude, QStringLiteral("-33.5"));
+    QCOMPARE(full.longitude, QStringLiteral("-70.66"));
+    const filecoord only = window->getonlygpsfromfile(path);
+    QCOMPARE(only.latitude, QStringLiteral("-33.5"));
+    QCOMPARE(only.longitude, QStringLiteral("-70.66"));
+  }
+
   // Each field is read on its own: the others are still filled.
   void fieldsReadOnTheirOwn_data() {
     QTest::addColumn<QStringList>("tags");

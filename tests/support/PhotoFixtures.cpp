@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <jxl/encode.h>
 #include <jxl/encode_cxx.h>
+#include <stdexcept>
 #include <vector>
 
 // exiv2 0.27 still hands out std::auto_ptr.
@@ -18,19 +19,39 @@
 namespace {
 
 void setExifTags(Exiv2::ExifData &exif, const QList<QPair<QString, QString>> &tags) {
-  for (const auto &[key, value] : tags)
-    exif[key.toStdString()].setValue(value.toStdString());
+  for (const auto &[key, value] : tags) {
+    const qsizetype blank = key.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+      exif[key.toStdString()].setValue(value.toStdString());
+      continue;
+    }
+    const Exiv2::TypeId type = Exiv2::TypeInfo::typeId(key.mid(blank + 1).toStdString());
+    if (type == Exiv2::invalidTypeId)
+      throw std::invalid_argument("no EXIF type " + key.toStdString());
+    Exiv2::Value::AutoPtr typed = Exiv2::Value::create(type);
+    if (type == Exiv2::asciiString || type == Exiv2::undefined) {
+      const QByteArray bytes = value.toLatin1();
+      typed->read(reinterpret_cast<const Exiv2::byte *>(bytes.constData()), long(bytes.size()), Exiv2::bigEndian);
+    } else if (typed->read(value.toStdString()) != 0) {
+      throw std::invalid_argument("not a value of " + key.toStdString());
+    }
+    exif[key.left(blank).toStdString()].setValue(typed.get());
+  }
 }
 
 // A TIFF-structured EXIF block, big-endian as several makers write it.
 QByteArray exifBlock(const QList<QPair<QString, QString>> &tags) {
   if (tags.isEmpty())
     return {};
-  Exiv2::ExifData exif;
-  setExifTags(exif, tags);
-  Exiv2::Blob blob;
-  Exiv2::ExifParser::encode(blob, Exiv2::bigEndian, exif);
-  return QByteArray(reinterpret_cast<const char *>(blob.data()), qsizetype(blob.size()));
+  try {
+    Exiv2::ExifData exif;
+    setExifTags(exif, tags);
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::bigEndian, exif);
+    return QByteArray(reinterpret_cast<const char *>(blob.data()), qsizetype(blob.size()));
+  } catch (const std::exception &) {
+    return {};
+  }
 }
 
 // The major brand replaced; "mif1" and the old major brand lead the
@@ -279,7 +300,8 @@ QString PhotoFixtures::make(Type type, const QString &fileName, const Options &o
     if (options.codestreamOrientation || !options.exifTags.isEmpty()) {
       const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
       const int orientation = options.codestreamOrientation && options.orientation > 0 ? options.orientation : 1;
-      if (!encodeJxl(path, image, orientation, options.jxlXmp, exifBlock(options.exifTags))) {
+      const QByteArray exif = exifBlock(options.exifTags);
+      if (exif.isEmpty() != options.exifTags.isEmpty() || !encodeJxl(path, image, orientation, options.jxlXmp, exif)) {
         error_ = QStringLiteral("libjxl cannot write ") + path;
         return {};
       }

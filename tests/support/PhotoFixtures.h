@@ -30,6 +30,10 @@ public:
     QString cameraModel;
     // EXIF tags written through exiv2 in the tag's own EXIF type, as cameras
     // store them: {"Exif.GPSInfo.GPSLatitude", "47/1 12/1 2564660003/100000000"}.
+    // A key followed by a blank and an exiv2 type name stores the tag in
+    // that type instead: {"Exif.GPSInfo.GPSLatitude SRational", "-33/1 -30/1 0/1"}.
+    // Ascii and Undefined values are the bytes themselves, one Latin-1
+    // character each.
     QList<QPair<QString, QString>> exifTags;
     // HEIC/AVIF: the ftyp box rewritten to this major brand, with "mif1" and
     // the brand heif-enc wrote ("heic", "avif") first among the compatible

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace platform {
 
 struct MetadataReader::Data {
   Exiv2::ExifData exif;
   Exiv2::XmpData xmp;
+  Exiv2::ByteOrder byteOrder = Exiv2::invalidByteOrder; // of the EXIF
 };
 
 MetadataReader::MetadataReader() : d_(std::make_unique<Data>()) {}
@@ -26,6 +29,7 @@ bool MetadataReader::readFile(const unsigned char *data, size_t size) {
     image->readMetadata();
     d_->exif = image->exifData();
     d_->xmp = image->xmpData();
+    d_->byteOrder = image->byteOrder();
     return true;
   } catch (...) {
     return false;
@@ -35,10 +39,11 @@ bool MetadataReader::readFile(const unsigned char *data, size_t size) {
 bool MetadataReader::readExifBlock(const unsigned char *data, size_t size) {
   try {
     Exiv2::ExifData exif;
-    Exiv2::ExifParser::decode(exif, data, static_cast<uint32_t>(size));
+    const Exiv2::ByteOrder order = Exiv2::ExifParser::decode(exif, data, static_cast<uint32_t>(size));
     if (exif.empty())
       return false;
     d_->exif = exif;
+    d_->byteOrder = order;
     return true;
   } catch (...) {
     return false;
@@ -93,7 +98,9 @@ std::optional<double> degrees(const Exiv2::ExifData &exif, const char *key) {
     value += *part / unit;
     unit *= 60;
   }
-  return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+  // Some phones store signed rationals, negative in the south and west; the
+  // reference alone carries the sign.
+  return std::isfinite(value) ? std::optional<double>(std::fabs(value)) : std::nullopt;
 }
 
 std::optional<QString> text(const Exiv2::ExifData &exif, const char *key) {
@@ -103,12 +110,89 @@ std::optional<QString> text(const Exiv2::ExifData &exif, const char *key) {
   return QString::fromStdString(it->toString()).remove(QChar(0));
 }
 
-std::optional<QString> userComment(const Exiv2::ExifData &exif) {
+// UTF-16 bytes read in one byte order; lone surrogates become U+FFFD.
+// `plain` counts the units that plainly read right in this order: those
+// below U+0100 (Latin text has its zero bytes there) and both units of each
+// surrogate pair.
+struct Utf16Reading {
+  QString text;
+  qsizetype plain = 0;
+  qsizetype units = 0; // not counting NULs
+};
+
+Utf16Reading readUtf16(std::string_view bytes, bool littleEndian) {
+  Utf16Reading r;
+  const qsizetype n = qsizetype(bytes.size() / 2);
+  const auto unit = [&](qsizetype i) {
+    const auto a = static_cast<unsigned char>(bytes[size_t(2 * i)]);
+    const auto b = static_cast<unsigned char>(bytes[size_t(2 * i + 1)]);
+    return char16_t(littleEndian ? (b << 8 | a) : (a << 8 | b));
+  };
+  r.text.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = unit(i);
+    if (u != 0)
+      ++r.units;
+    if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(unit(i + 1))) {
+      r.text.append(QChar(u)).append(QChar(unit(++i)));
+      r.plain += 2;
+      ++r.units;
+    } else if (QChar::isSurrogate(u)) {
+      r.text.append(QChar(QChar::ReplacementCharacter));
+    } else {
+      r.text.append(QChar(u));
+      if (u != 0 && u < 0x100)
+        ++r.plain;
+    }
+  }
+  return r;
+}
+
+// UTF-16, surrogate pairs included (exiv2 reads UCS-2 only). A byte-order
+// mark decides; without one the EXIF's own order, unless the text plainly
+// reads in the other: some writers store their own order whatever the file's.
+QString unicodeComment(std::string_view bytes, Exiv2::ByteOrder order) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") // as exiv2 has always read it
+    return QString::fromUtf8(bytes.data() + 3, qsizetype(bytes.size() - 3));
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+    return readUtf16(bytes.substr(2), bytes[0] == '\xFF').text;
+  const bool little = order == Exiv2::littleEndian;
+  Utf16Reading own = readUtf16(bytes, little);
+  Utf16Reading other = readUtf16(bytes, !little);
+  if (other.plain > own.plain && 2 * other.plain > other.units)
+    return std::move(other.text);
+  return std::move(own.text);
+}
+
+// The comment after its 8-byte character code. Only UNICODE is converted;
+// ASCII, JIS, undefined and unknown codes are read as UTF-8.
+QString commentText(const std::string &raw, Exiv2::ByteOrder order) {
+  if (raw.size() < 8)
+    return {};
+  const std::string_view code(raw.data(), 8);
+  const std::string_view rest(raw.data() + 8, raw.size() - 8);
+  QString text = code == std::string_view("UNICODE\0", 8) ? unicodeComment(rest, order)
+                                                          : QString::fromUtf8(rest.data(), qsizetype(rest.size()));
+  return text.remove(QChar(0));
+}
+
+bool startsWithCharacterCode(const std::string &raw) {
+  static const std::string_view codes[] = {
+      {"ASCII\0\0\0", 8}, {"UNICODE\0", 8}, {"JIS\0\0\0\0\0", 8}, {"\0\0\0\0\0\0\0\0", 8}};
+  return raw.size() >= 8 &&
+         std::find(std::begin(codes), std::end(codes), std::string_view(raw.data(), 8)) != std::end(codes);
+}
+
+std::optional<QString> userComment(const Exiv2::ExifData &exif, Exiv2::ByteOrder fileOrder) {
   const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.UserComment"));
   if (it == exif.end())
     return std::nullopt;
   if (const auto *comment = dynamic_cast<const Exiv2::CommentValue *>(&it->value()))
-    return QString::fromStdString(comment->comment()).remove(QChar(0));
+    return commentText(comment->value_, comment->byteOrder_);
+  // Stored as ASCII by some writers, character code and all.
+  if (const auto *ascii = dynamic_cast<const Exiv2::AsciiValue *>(&it->value());
+      ascii && startsWithCharacterCode(ascii->value_))
+    return commentText(ascii->value_, fileOrder);
   return QString::fromStdString(it->toString()).remove(QChar(0));
 }
 
@@ -162,7 +246,7 @@ void MetadataReader::fillProperties(ImageProperties &p) const {
     if (anyGps)
       p.gps = gps;
     ExifProperties ex;
-    ex.userComment = userComment(exif);
+    ex.userComment = userComment(exif, d_->byteOrder);
     ex.dateTimeDigitized = text(exif, "Exif.Photo.DateTimeDigitized");
     const bool anyExif =
         std::any_of(exif.begin(), exif.end(), [](const Exiv2::Exifdatum &d) { return d.groupName() == "Photo"; });

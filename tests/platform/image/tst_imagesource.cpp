@@ -47,6 +47,16 @@ const QList<QPair<QString, QString>> kLargeRationals = {
     {QStringLiteral("Exif.GPSInfo.GPSLongitudeRef"), QStringLiteral("E")},
     {QStringLiteral("Exif.GPSInfo.GPSLongitude"), QStringLiteral("106/1 14/1 3517834504/100000000")}};
 
+// A text as UTF-16 bytes in one byte order, surrogate pairs and all.
+QByteArray utf16(const QString &text, bool littleEndian) {
+  QByteArray bytes;
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+    bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+  }
+  return bytes;
+}
+
 // Mean luminance from 0 to 1, at the image's own depth.
 double meanGrey(const QImage &image) {
   const QImage wide = image.convertToFormat(QImage::Format_RGBX64);
@@ -357,6 +367,70 @@ private Q_SLOTS:
     QCOMPARE(p->exif->userComment, std::optional<QString>(QString::fromUtf8("Café über Tōkyō")));
   }
 
+  // The user comment after its 8-byte character code, as cameras, phones
+  // and programs store it.
+  void userCommentCharacterCodes_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QStringList>("arguments"); // for exiftool
+    QTest::addColumn<QString>("storedAs");      // an EXIF type, empty: as exiftool wrote it
+    QTest::addColumn<QByteArray>("bytes");      // the comment stored in that type
+    QTest::addColumn<QString>("comment");
+    const QString emoji = QString::fromUtf8("Café 東京 ☺ 😀");
+    const QString set = QStringLiteral("-UserComment=") + emoji;
+    const QString mm = QStringLiteral("-ExifByteOrder=MM"), ii = QStringLiteral("-ExifByteOrder=II");
+    const QStringList bigEndianFile{mm, QStringLiteral("-UserComment=x")};
+    const QStringList littleEndianFile{ii, QStringLiteral("-UserComment=x")};
+    const QByteArray unicode("UNICODE\0", 8);
+    QTest::newRow("jpeg big-endian, beyond the BMP")
+        << Type::Jpeg << QStringList{mm, set} << QString() << QByteArray() << emoji;
+    QTest::newRow("jpeg little-endian, beyond the BMP")
+        << Type::Jpeg << QStringList{ii, set} << QString() << QByteArray() << emoji;
+    QTest::newRow("heic, beyond the BMP") << Type::Heic << QStringList{ii, set} << QString() << QByteArray() << emoji;
+    QTest::newRow("png, beyond the BMP") << Type::Png << QStringList{set} << QString() << QByteArray() << emoji;
+    const QString latin = QString::fromUtf8("Harbour at dusk ☺ 東京");
+    QTest::newRow("little-endian text in a big-endian file")
+        << Type::Jpeg << bigEndianFile << QStringLiteral("Undefined") << unicode + utf16(latin, true) << latin;
+    QTest::newRow("big-endian text in a little-endian file")
+        << Type::Jpeg << littleEndianFile << QStringLiteral("Undefined") << unicode + utf16(emoji, false) << emoji;
+    // Mostly ideographs, where the zero bytes tell nothing: the file's order.
+    const QString ideographs = QString::fromUtf8("一二三 東京 😀");
+    QTest::newRow("ideographs in the file's order") << Type::Jpeg << bigEndianFile << QStringLiteral("Undefined")
+                                                    << unicode + utf16(ideographs, false) << ideographs;
+    QTest::newRow("byte-order mark against the file's order")
+        << Type::Jpeg << littleEndianFile << QStringLiteral("Undefined")
+        << unicode + QByteArray("\xFE\xFF") + utf16(ideographs, false) << ideographs;
+    QTest::newRow("trailing NULs") << Type::Jpeg << bigEndianFile << QStringLiteral("Undefined")
+                                   << unicode + utf16(emoji, false) + QByteArray(6, '\0') << emoji;
+    QTest::newRow("undefined code") << Type::Jpeg << bigEndianFile << QStringLiteral("Undefined")
+                                    << QByteArray(8, '\0') + "Harbour at dusk  " + QByteArray(3, '\0')
+                                    << QStringLiteral("Harbour at dusk  ");
+    QTest::newRow("ascii type, ASCII code")
+        << Type::Jpeg << bigEndianFile << QStringLiteral("Ascii") << QByteArray("ASCII\0\0\0Harbour at dusk  \0", 26)
+        << QStringLiteral("Harbour at dusk  ");
+    QTest::newRow("ascii type, UNICODE code") << Type::Jpeg << littleEndianFile << QStringLiteral("Ascii")
+                                              << unicode + utf16(ideographs, true) + QByteArray(1, '\0') << ideographs;
+    QTest::newRow("ascii type, no code") << Type::Jpeg << bigEndianFile << QStringLiteral("Ascii")
+                                         << QByteArray("Harbour at dusk  \0", 18)
+                                         << QStringLiteral("Harbour at dusk  ");
+  }
+  void userCommentCharacterCodes() {
+    QFETCH(Type, type);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, storedAs);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, comment);
+    PhotoFixtures::Options o;
+    o.size = QSize(64, 48);
+    o.exiftoolArguments = arguments;
+    if (!storedAs.isEmpty())
+      o.exifTags = {{QStringLiteral("Exif.Photo.UserComment ") + storedAs, QString::fromLatin1(bytes)}};
+    const QString path = make(type, QStringLiteral("comment ") + QString::fromLatin1(QTest::currentDataTag()), o);
+    QVERIFY(!path.isEmpty());
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->exif && p->exif->userComment);
+    QCOMPARE(*p->exif->userComment, comment);
+  }
+
   void partsAbsentOnTheirOwn() {
     PhotoFixtures::Options o;
     o.exiftoolArguments = {QStringLiteral("-GPSLatitude=10"), QStringLiteral("-GPSLongitude=20"),
@@ -447,6 +521,25 @@ private Q_SLOTS:
     QVERIFY2(qAbs(*p->gps->longitude - (106 + 14 / 60.0 + 35.17834504 / 3600)) < 1e-9,
              qPrintable(QString::number(*p->gps->longitude, 'f', 9)));
     QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("N")));
+  }
+
+  // Stored as signed rationals, negative in the south, by some phones: the
+  // property is still the magnitude.
+  void signedGpsRationalsGiveTheMagnitude() {
+    PhotoFixtures::Options o;
+    o.exifTags = {{QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("S")},
+                  {QStringLiteral("Exif.GPSInfo.GPSLatitude SRational"), QStringLiteral("-33/1 -30/1 0/1")}};
+    const QString path = make(Type::Jpeg, QStringLiteral("signed.jpg"), o);
+    QVERIFY(!path.isEmpty());
+    QString stored;
+    QVERIFY(PhotoFixtures::run(QStringLiteral("exiftool"), {QStringLiteral("-v3"), path}, &stored));
+    QVERIFY2(stored.contains(QLatin1String("GPSLatitude = -33 -30 0")) &&
+                 stored.contains(QLatin1String("rational64s[3]")),
+             qPrintable(stored));
+    const auto p = ImageSource(path).propertiesAtIndex(0);
+    QVERIFY(p && p->gps);
+    QCOMPARE(p->gps->latitude, std::optional<double>(33.5));
+    QCOMPARE(p->gps->latitudeRef, std::optional<QString>(QStringLiteral("S")));
   }
 
   // Scanners, thermal cameras and export programs write TIFFs that are no
