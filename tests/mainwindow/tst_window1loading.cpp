@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -617,6 +618,63 @@ private Q_SLOTS:
                                    root + QStringLiteral("/sub/b.jpg")}));
     QVERIFY(window->PhotoList->isEnabled());
     QCOMPARE(window->numberofphotos->text(), QStringLiteral("3"));
+  }
+
+  void crossLinkedFoldersAreEnteredOnce_data() {
+    QTest::addColumn<bool>("byDrop");
+    QTest::newRow("folder load") << false;
+    QTest::newRow("drop of every folder") << true;
+  }
+
+  // Sibling folders that each link to all the others: one load enters each
+  // folder once, however many ways lead into it, instead of walking every
+  // order of them.
+  void crossLinkedFoldersAreEnteredOnce() {
+    QFETCH(bool, byDrop);
+    constexpr int k = 7;
+    QTemporaryDir tmp;
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    QStringList expected;
+    QList<QUrl> folders;
+    for (int i = 0; i < k; ++i) {
+      expected << root + QStringLiteral("/d%1/p.jpg").arg(i);
+      writePhoto(expected.last());
+      folders << QUrl::fromLocalFile(root + QStringLiteral("/d%1").arg(i));
+    }
+    for (int i = 0; i < k; ++i)
+      for (int j = 0; j < k; ++j)
+        if (i != j)
+          QVERIFY(QFile::link(root + QStringLiteral("/d%1").arg(j), root + QStringLiteral("/d%1/l%2").arg(i).arg(j)));
+    QElapsedTimer timer;
+    timer.start();
+    if (byDrop) {
+      drop(folders);
+    } else {
+      answerFolderDialog(root);
+      window->Loadfolders();
+    }
+    QStringList listed = paths();
+    listed.sort();
+    QCOMPARE(listed, expected);
+    QCOMPARE(window->numberofphotos->text(), QString::number(k));
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+  }
+
+  // A deep chain of folders is walked in time that grows with its depth,
+  // not with a power of it.
+  void deepFolderChain() {
+    QTemporaryDir tmp;
+    QString path = tmp.path();
+    for (int depth = 0; depth < 1500; ++depth)
+      path += QStringLiteral("/d");
+    QVERIFY(QDir().mkpath(path));
+    writePhoto(path + QStringLiteral("/deep.jpg"));
+    answerFolderDialog(tmp.path());
+    QElapsedTimer timer;
+    timer.start();
+    window->Loadfolders();
+    QCOMPARE(paths(), QStringList{path + QStringLiteral("/deep.jpg")});
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
   }
 
   // Unreadable folders and files, and a pipe that would block a reader, are
