@@ -702,8 +702,8 @@ private Q_SLOTS:
   }
 
   // Qt's file names are Unicode: a name that is not valid UTF-8 cannot be
-  // named again, and its file or folder is passed over in a walk; in a drop
-  // it is an item without a file.
+  // named again, and its file or folder is passed over, in a walk as in a
+  // drop.
   void namesNotInUtf8ArePassedOver() {
     QTemporaryDir dir;
     writePhoto(dir.filePath(QStringLiteral("a.jpg")));
@@ -724,30 +724,45 @@ private Q_SLOTS:
     QCOMPARE(window->numberofphotos->text(), QStringLiteral("2"));
 
     window->PhotoList->RemoveAllRows();
-    drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg"))),
-          QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/caf%E9.jpg")});
+    drop({QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/caf%E9.jpg"),
+          QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg")))});
     QCOMPARE(names(), (strings({"a.jpg"})));
   }
 
   // --- drops ---
 
+  // Only an item that carries no file ends the drop; a file that is gone
+  // is passed over like any file that fails the tests.
   void dropStopsAtItemWithoutFile_data() {
     QTest::addColumn<QUrl>("third");
-    QTest::newRow("web address") << QUrl(QStringLiteral("http://127.0.0.1:9/photo.jpg"));
-    QTest::newRow("vanished file") << QUrl::fromLocalFile(QStringLiteral("/nowhere/photo.jpg"));
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("web address") << QUrl(QStringLiteral("http://127.0.0.1:9/photo.jpg")) << true;
+    QTest::newRow("mail address") << QUrl(QStringLiteral("mailto:someone@example.org")) << true;
+    QTest::newRow("vanished file") << QUrl::fromLocalFile(QStringLiteral("/nowhere/photo.jpg")) << false;
+    QTest::newRow("dangling link") << QUrl() << false;
   }
 
   void dropStopsAtItemWithoutFile() {
     QFETCH(QUrl, third);
+    QFETCH(bool, stops);
     QTemporaryDir dir;
     const QStringList photos = writePhotos(dir.path(), 5);
+    if (third.isEmpty()) {
+      third = QUrl::fromLocalFile(dir.filePath(QStringLiteral("dangling.jpg")));
+      QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.jpg")), third.toLocalFile()));
+    }
     QList<QUrl> urls;
     for (const QString &p : photos)
       urls << QUrl::fromLocalFile(p);
     urls[2] = third;
     drop(urls);
-    QCOMPARE(paths(), (QStringList{photos[0], photos[1]}));
-    QCOMPARE(log, (strings({"disabled", "count 2", "enabled"})));
+    if (stops) {
+      QCOMPARE(paths(), (QStringList{photos[0], photos[1]}));
+      QCOMPARE(log, (strings({"disabled", "count 2", "enabled"})));
+    } else {
+      QCOMPARE(paths(), (QStringList{photos[0], photos[1], photos[3], photos[4]}));
+      QCOMPARE(log, (strings({"disabled", "count 4", "enabled"})));
+    }
   }
 
   void dropOfManyRefreshesPerHundredItems() {
