@@ -70,8 +70,13 @@ void Window1::PhotoList_SelectionChanged() {
 void Window1::nactype_Pressed(int segmentIndex) {
   if (geocoding(*this))
     return;
-  cleardetails(true);
   const int rows = PhotoList->RowCount();
+  // At either end, from the row shown and still selected, there is nowhere
+  // to go: the panel keeps that photo, since nothing would load it again.
+  if (navrules::isRowInList(currentrow, rows) && PhotoList->SelectedRowIndex() == currentrow &&
+      navrules::steppedRow(segmentIndex, currentrow, rows) == currentrow)
+    return;
+  cleardetails(true);
   if (rows == 0)
     return;
   btntrigger = true;

@@ -261,22 +261,41 @@ private Q_SLOTS:
     QTest::newRow("< on the first row") << 0 << 0;
   }
 
+  // A step that cannot move leaves the photo shown as it is, its details
+  // and map buttons with it.
   void stepsStopAtEitherEnd() {
     QFETCH(int, from);
     QFETCH(int, segment);
-    addRows({QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")});
+    const QString gps = photo(QStringLiteral("gps.jpg"), kGps);
+    QVERIFY(!gps.isEmpty());
+    for (int row = 0; row < 3; ++row) {
+      if (row == from)
+        window->addPhotoRow(QStringLiteral("gps.jpg"), gps);
+      else
+        addRows({QStringLiteral("p%1.jpg").arg(row)});
+    }
     click(from);
-    QCOMPARE(runs(), 1);
-    QVERIFY(!window->imagepreview->image().isNull());
+    QTRY_COMPARE(window->gpsplace->text(), QStringLiteral("Tour Eiffel"));
+    waitForGeocoding();
+    const int before = runs();
+    const int requests = geocoding->requestCount();
+    const QString date = window->DateTakenOn->text();
+    QVERIFY(!date.isEmpty());
+    QVERIFY(mapButtons());
     step(segment);
     QCOMPARE(window->currentrow, from);
     QCOMPARE(window->PhotoList->SelectedRowIndex(), from);
-    // The row stays selected, so nothing loads it again: the fields stay
-    // cleared, the preview stays.
-    QCOMPARE(runs(), 1);
-    QCOMPARE(window->thefilename->text(), QString());
-    QCOMPARE(window->DateTakenOn->text(), QString());
+    QCOMPARE(runs(), before);
+    QTest::qWait(50);
+    QCOMPARE(geocoding->requestCount(), requests);
+    QCOMPARE(window->thefilename->text(), QStringLiteral("gps.jpg"));
+    QCOMPARE(window->DateTakenOn->text(), date);
+    QCOMPARE(window->gpslatitude->text(), QStringLiteral("48.8584"));
+    QCOMPARE(window->gpsplace->text(), QStringLiteral("Tour Eiffel"));
+    QCOMPARE(window->gpscountry->text(), QStringLiteral("France"));
     QVERIFY(!window->imagepreview->image().isNull());
+    QCOMPARE(window->Pins.size(), 1);
+    QVERIFY(mapButtons());
   }
 
   void previousBeforeAnySelection() {
@@ -346,9 +365,10 @@ private Q_SLOTS:
     window->addPhotoRow(QStringLiteral("gps.jpg"), path);
     addRows({QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")});
     geocodingDelayMs = 1500;
+    const int requests = geocoding->requestCount();
     click(0);
     QTRY_VERIFY(window->getcoord->isGeocoding());
-    QTRY_COMPARE(geocoding->requestCount(), 1);
+    QTRY_COMPARE(geocoding->requestCount(), requests + 1);
     const int before = runs();
 
     click(2);
