@@ -19,7 +19,8 @@ bool geocoding(const Window1 &window) { return window.getcoord && window.getcoor
 
 // The row goes without a selection event: what the load had shown stays
 // until the next load. No other row is left selected, since none is shown,
-// so the next step or click on any row loads it.
+// so the next step or click on any row loads it; the arrow keys go on from
+// where the row was.
 void removeRow(Window1 &window, int row) {
   const QSignalBlocker quiet(window.PhotoList);
   window.PhotoList->RemoveRowAt(row);

@@ -177,6 +177,44 @@ private Q_SLOTS:
     QCOMPARE(runs(), 1);
   }
 
+  // After a row is removed, the arrow keys go on from where it was: Down to
+  // the photo that took its place, Up to the one before it.
+  void arrowKeysAfterARemovedRow_data() {
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("Down") << 2 << int(Qt::Key_Down) << QStringLiteral("k3.jpg");
+    QTest::newRow("Up") << 2 << int(Qt::Key_Up) << QStringLiteral("k1.jpg");
+    QTest::newRow("Down, last row removed") << 4 << int(Qt::Key_Down) << QStringLiteral("k3.jpg");
+    QTest::newRow("Up, last row removed") << 4 << int(Qt::Key_Up) << QStringLiteral("k3.jpg");
+    QTest::newRow("Down, first row removed") << 0 << int(Qt::Key_Down) << QStringLiteral("k1.jpg");
+    QTest::newRow("Up, first row removed") << 0 << int(Qt::Key_Up) << QStringLiteral("k1.jpg");
+    QTest::newRow("Page Down") << 2 << int(Qt::Key_PageDown) << QStringLiteral("k4.jpg");
+    QTest::newRow("Page Up") << 2 << int(Qt::Key_PageUp) << QStringLiteral("k0.jpg");
+  }
+
+  void arrowKeysAfterARemovedRow() {
+    QFETCH(int, removed);
+    QFETCH(int, key);
+    QFETCH(QString, loaded);
+    addRows({QStringLiteral("k0.jpg"), QStringLiteral("k1.jpg"), QStringLiteral("k2.jpg"), QStringLiteral("k3.jpg"),
+             QStringLiteral("k4.jpg")});
+    click(removed == 0 ? 1 : removed - 1);
+    QVERIFY(QFile::remove(window->PhotoList->CellTextAt(removed, 2)));
+    click(removed);
+    QCOMPARE(messages, QStringList{kMoved});
+    QCOMPARE(window->PhotoList->RowCount(), 4);
+    QTest::keyClick(window->PhotoList, Qt::Key(key));
+    QCOMPARE(window->thefilename->text(), loaded);
+    const int row = window->PhotoList->SelectedRowIndex();
+    QCOMPARE(window->PhotoList->CellTextAt(row, 1), loaded);
+    QCOMPARE(window->currentrow, row);
+    // And on from there, as always.
+    QTest::keyClick(window->PhotoList, Qt::Key_Down);
+    QCOMPARE(window->PhotoList->SelectedRowIndex(), std::min(row + 1, 3));
+    QCOMPARE(messages.size(), 1);
+  }
+
   void unreadablePhoto_data() {
     QTest::addColumn<bool>("byStep");
     QTest::addColumn<bool>("inTheDetails"); // else the preview fails
