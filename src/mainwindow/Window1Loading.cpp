@@ -11,9 +11,15 @@
 #include "platform/widgets/ListBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
 #include <exception>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 // A dialog started in a folder that does not exist offers nothing to choose:
@@ -50,12 +56,23 @@ private:
   int unwinding_ = std::uncaught_exceptions();
 };
 
+// A folder as the file system knows it, whichever path or link leads to it.
+using FolderId = std::pair<dev_t, ino_t>;
+
+std::optional<FolderId> folderId(const QString &path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    return std::nullopt;
+  return FolderId{st.st_dev, st.st_ino};
+}
+
+// One load, with all its nested walks, enters each folder once: folders
+// that link to each other, or back to where the walk is, would otherwise
+// be walked again for every way into them.
 struct Walk {
   Window1 &window;
   bool jxlDecodes;
-  // Canonical paths of the folders the walk is in: a link back to one of
-  // them would otherwise recurse without end.
-  QStringList inside;
+  std::set<FolderId> entered;
 };
 
 // Each link stands for the item it points to; a broken one stays itself and
@@ -70,12 +87,12 @@ QFileInfo resolved(const QFileInfo &entry) {
 void walkFolder(Walk &walk, const QString &folder, bool subfolders) {
   Window1 &w = walk.window;
   w.PhotoList->setEnabled(false);
-  // Hidden entries are left out, as file managers show folders. An unreadable
-  // folder lists nothing and is passed over.
-  const QFileInfoList children =
-      QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  if (!children.isEmpty()) {
-    walk.inside << QFileInfo(folder).canonicalFilePath();
+  const std::optional<FolderId> id = folderId(folder);
+  if (id && walk.entered.insert(*id).second) {
+    // Hidden entries are left out, as file managers show folders. An
+    // unreadable folder lists nothing and is passed over.
+    const QFileInfoList children = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                                              QDir::Name | QDir::IgnoreCase);
     int counter = 0;
     for (const QFileInfo &entry : children) {
       const QFileInfo child = resolved(entry);
@@ -85,7 +102,7 @@ void walkFolder(Walk &walk, const QString &folder, bool subfolders) {
       const QString name = child.fileName();
       const QString path = child.absoluteFilePath();
       if (child.isDir()) {
-        if (subfolders && !walk.inside.contains(child.canonicalFilePath()))
+        if (subfolders)
           walkFolder(walk, path, true);
         continue;
       }
@@ -101,7 +118,6 @@ void walkFolder(Walk &walk, const QString &folder, bool subfolders) {
         w.PhotoList->setEnabled(false);
       }
     }
-    walk.inside.removeLast();
   }
   w.PhotoList->setEnabled(true);
 }
@@ -183,9 +199,13 @@ void Window1::loadrecursive(const QString &folder, bool subfolders) {
   walkFolder(walk, folder, subfolders);
 }
 
+// The dropped folders are walked as loadrecursive walks them, sharing what
+// the drop has entered: a folder dropped along with one that holds or links
+// to it is not listed twice.
 void Window1::PhotoList_DropObject(platform::DragItem &obj, int) {
   LoadEnd end(this);
   const bool jxlDecodes = platform::SystemInformation::isSonoma();
+  Walk walk{*this, jxlDecodes, {}};
   PhotoList->setEnabled(false);
   int counter = 0;
   while (obj.FolderItemAvailable()) {
@@ -196,7 +216,7 @@ void Window1::PhotoList_DropObject(platform::DragItem &obj, int) {
     }
     const QFileInfo item(obj.FolderItem());
     if (item.isDir()) {
-      loadrecursive(item.absoluteFilePath(), true);
+      walkFolder(walk, item.absoluteFilePath(), true);
     } else if (loadrules::passesLoaderNameTest(item.fileName(), jxlDecodes) && isvalidpic(item)) {
       addPhotoRow(item.fileName(), item.absoluteFilePath());
     }

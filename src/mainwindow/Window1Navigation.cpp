@@ -19,7 +19,8 @@ bool geocoding(const Window1 &window) { return window.getcoord && window.getcoor
 
 // The row goes without a selection event: what the load had shown stays
 // until the next load. No other row is left selected, since none is shown,
-// so the next step or click on any row loads it.
+// so the next step or click on any row loads it; the arrow keys go on from
+// where the row was.
 void removeRow(Window1 &window, int row) {
   const QSignalBlocker quiet(window.PhotoList);
   window.PhotoList->RemoveRowAt(row);
@@ -70,8 +71,13 @@ void Window1::PhotoList_SelectionChanged() {
 void Window1::nactype_Pressed(int segmentIndex) {
   if (geocoding(*this))
     return;
-  cleardetails(true);
   const int rows = PhotoList->RowCount();
+  // At either end, from the row shown and still selected, there is nowhere
+  // to go: the panel keeps that photo, since nothing would load it again.
+  if (navrules::isRowInList(currentrow, rows) && PhotoList->SelectedRowIndex() == currentrow &&
+      navrules::steppedRow(segmentIndex, currentrow, rows) == currentrow)
+    return;
+  cleardetails(true);
   if (rows == 0)
     return;
   btntrigger = true;

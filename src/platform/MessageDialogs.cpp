@@ -45,8 +45,11 @@ DialogButton MessageDialogs::showModal(const MessageDialogSpec &spec) {
     cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
   if (action)
     box.setDefaultButton(action);
-  if (cancel)
-    box.setEscapeButton(cancel);
+  // Escape and the window's close button answer as Cancel; with Cancel
+  // hidden, as the alternate button, else as the action button. A box
+  // without an escape button could not be dismissed at all.
+  if (QPushButton *escape = cancel ? cancel : alternate ? alternate : action)
+    box.setEscapeButton(escape);
   box.exec();
   QAbstractButton *clicked = box.clickedButton();
   if (clicked && clicked == action)

@@ -24,8 +24,9 @@ enum class DialogButton { Action, Cancel, Alternate };
 
 class MessageDialogs {
 public:
-  // Shows the dialog modally and returns the button pressed. Closing the
-  // dialog by other means counts as Cancel.
+  // Shows the dialog modally and returns the button pressed. Escape or
+  // closing the dialog counts as Cancel, or, with the cancel button hidden,
+  // as the alternate button when it shows, else as the action button.
   static DialogButton showModal(const MessageDialogSpec &spec);
   // A plain modal alert with the message and one OK button.
   static void show(const QString &message);

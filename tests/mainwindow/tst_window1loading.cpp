@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -619,6 +620,63 @@ private Q_SLOTS:
     QCOMPARE(window->numberofphotos->text(), QStringLiteral("3"));
   }
 
+  void crossLinkedFoldersAreEnteredOnce_data() {
+    QTest::addColumn<bool>("byDrop");
+    QTest::newRow("folder load") << false;
+    QTest::newRow("drop of every folder") << true;
+  }
+
+  // Sibling folders that each link to all the others: one load enters each
+  // folder once, however many ways lead into it, instead of walking every
+  // order of them.
+  void crossLinkedFoldersAreEnteredOnce() {
+    QFETCH(bool, byDrop);
+    constexpr int k = 7;
+    QTemporaryDir tmp;
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    QStringList expected;
+    QList<QUrl> folders;
+    for (int i = 0; i < k; ++i) {
+      expected << root + QStringLiteral("/d%1/p.jpg").arg(i);
+      writePhoto(expected.last());
+      folders << QUrl::fromLocalFile(root + QStringLiteral("/d%1").arg(i));
+    }
+    for (int i = 0; i < k; ++i)
+      for (int j = 0; j < k; ++j)
+        if (i != j)
+          QVERIFY(QFile::link(root + QStringLiteral("/d%1").arg(j), root + QStringLiteral("/d%1/l%2").arg(i).arg(j)));
+    QElapsedTimer timer;
+    timer.start();
+    if (byDrop) {
+      drop(folders);
+    } else {
+      answerFolderDialog(root);
+      window->Loadfolders();
+    }
+    QStringList listed = paths();
+    listed.sort();
+    QCOMPARE(listed, expected);
+    QCOMPARE(window->numberofphotos->text(), QString::number(k));
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+  }
+
+  // A deep chain of folders is walked in time that grows with its depth,
+  // not with a power of it.
+  void deepFolderChain() {
+    QTemporaryDir tmp;
+    QString path = tmp.path();
+    for (int depth = 0; depth < 1500; ++depth)
+      path += QStringLiteral("/d");
+    QVERIFY(QDir().mkpath(path));
+    writePhoto(path + QStringLiteral("/deep.jpg"));
+    answerFolderDialog(tmp.path());
+    QElapsedTimer timer;
+    timer.start();
+    window->Loadfolders();
+    QCOMPARE(paths(), QStringList{path + QStringLiteral("/deep.jpg")});
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+  }
+
   // Unreadable folders and files, and a pipe that would block a reader, are
   // passed over like rejected files; the rest of the folder is loaded.
   void unreadableEntriesArePassedOver() {
@@ -644,8 +702,8 @@ private Q_SLOTS:
   }
 
   // Qt's file names are Unicode: a name that is not valid UTF-8 cannot be
-  // named again, and its file or folder is passed over in a walk; in a drop
-  // it is an item without a file.
+  // named again, and its file or folder is passed over, in a walk as in a
+  // drop.
   void namesNotInUtf8ArePassedOver() {
     QTemporaryDir dir;
     writePhoto(dir.filePath(QStringLiteral("a.jpg")));
@@ -666,30 +724,45 @@ private Q_SLOTS:
     QCOMPARE(window->numberofphotos->text(), QStringLiteral("2"));
 
     window->PhotoList->RemoveAllRows();
-    drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg"))),
-          QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/caf%E9.jpg")});
+    drop({QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/caf%E9.jpg"),
+          QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg")))});
     QCOMPARE(names(), (strings({"a.jpg"})));
   }
 
   // --- drops ---
 
+  // Only an item that carries no file ends the drop; a file that is gone
+  // is passed over like any file that fails the tests.
   void dropStopsAtItemWithoutFile_data() {
     QTest::addColumn<QUrl>("third");
-    QTest::newRow("web address") << QUrl(QStringLiteral("http://127.0.0.1:9/photo.jpg"));
-    QTest::newRow("vanished file") << QUrl::fromLocalFile(QStringLiteral("/nowhere/photo.jpg"));
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("web address") << QUrl(QStringLiteral("http://127.0.0.1:9/photo.jpg")) << true;
+    QTest::newRow("mail address") << QUrl(QStringLiteral("mailto:someone@example.org")) << true;
+    QTest::newRow("vanished file") << QUrl::fromLocalFile(QStringLiteral("/nowhere/photo.jpg")) << false;
+    QTest::newRow("dangling link") << QUrl() << false;
   }
 
   void dropStopsAtItemWithoutFile() {
     QFETCH(QUrl, third);
+    QFETCH(bool, stops);
     QTemporaryDir dir;
     const QStringList photos = writePhotos(dir.path(), 5);
+    if (third.isEmpty()) {
+      third = QUrl::fromLocalFile(dir.filePath(QStringLiteral("dangling.jpg")));
+      QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.jpg")), third.toLocalFile()));
+    }
     QList<QUrl> urls;
     for (const QString &p : photos)
       urls << QUrl::fromLocalFile(p);
     urls[2] = third;
     drop(urls);
-    QCOMPARE(paths(), (QStringList{photos[0], photos[1]}));
-    QCOMPARE(log, (strings({"disabled", "count 2", "enabled"})));
+    if (stops) {
+      QCOMPARE(paths(), (QStringList{photos[0], photos[1]}));
+      QCOMPARE(log, (strings({"disabled", "count 2", "enabled"})));
+    } else {
+      QCOMPARE(paths(), (QStringList{photos[0], photos[1], photos[3], photos[4]}));
+      QCOMPARE(log, (strings({"disabled", "count 4", "enabled"})));
+    }
   }
 
   void dropOfManyRefreshesPerHundredItems() {

@@ -177,6 +177,44 @@ private Q_SLOTS:
     QCOMPARE(runs(), 1);
   }
 
+  // After a row is removed, the arrow keys go on from where it was: Down to
+  // the photo that took its place, Up to the one before it.
+  void arrowKeysAfterARemovedRow_data() {
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("Down") << 2 << int(Qt::Key_Down) << QStringLiteral("k3.jpg");
+    QTest::newRow("Up") << 2 << int(Qt::Key_Up) << QStringLiteral("k1.jpg");
+    QTest::newRow("Down, last row removed") << 4 << int(Qt::Key_Down) << QStringLiteral("k3.jpg");
+    QTest::newRow("Up, last row removed") << 4 << int(Qt::Key_Up) << QStringLiteral("k3.jpg");
+    QTest::newRow("Down, first row removed") << 0 << int(Qt::Key_Down) << QStringLiteral("k1.jpg");
+    QTest::newRow("Up, first row removed") << 0 << int(Qt::Key_Up) << QStringLiteral("k1.jpg");
+    QTest::newRow("Page Down") << 2 << int(Qt::Key_PageDown) << QStringLiteral("k4.jpg");
+    QTest::newRow("Page Up") << 2 << int(Qt::Key_PageUp) << QStringLiteral("k0.jpg");
+  }
+
+  void arrowKeysAfterARemovedRow() {
+    QFETCH(int, removed);
+    QFETCH(int, key);
+    QFETCH(QString, loaded);
+    addRows({QStringLiteral("k0.jpg"), QStringLiteral("k1.jpg"), QStringLiteral("k2.jpg"), QStringLiteral("k3.jpg"),
+             QStringLiteral("k4.jpg")});
+    click(removed == 0 ? 1 : removed - 1);
+    QVERIFY(QFile::remove(window->PhotoList->CellTextAt(removed, 2)));
+    click(removed);
+    QCOMPARE(messages, QStringList{kMoved});
+    QCOMPARE(window->PhotoList->RowCount(), 4);
+    QTest::keyClick(window->PhotoList, Qt::Key(key));
+    QCOMPARE(window->thefilename->text(), loaded);
+    const int row = window->PhotoList->SelectedRowIndex();
+    QCOMPARE(window->PhotoList->CellTextAt(row, 1), loaded);
+    QCOMPARE(window->currentrow, row);
+    // And on from there, as always.
+    QTest::keyClick(window->PhotoList, Qt::Key_Down);
+    QCOMPARE(window->PhotoList->SelectedRowIndex(), std::min(row + 1, 3));
+    QCOMPARE(messages.size(), 1);
+  }
+
   void unreadablePhoto_data() {
     QTest::addColumn<bool>("byStep");
     QTest::addColumn<bool>("inTheDetails"); // else the preview fails
@@ -261,22 +299,41 @@ private Q_SLOTS:
     QTest::newRow("< on the first row") << 0 << 0;
   }
 
+  // A step that cannot move leaves the photo shown as it is, its details
+  // and map buttons with it.
   void stepsStopAtEitherEnd() {
     QFETCH(int, from);
     QFETCH(int, segment);
-    addRows({QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")});
+    const QString gps = photo(QStringLiteral("gps.jpg"), kGps);
+    QVERIFY(!gps.isEmpty());
+    for (int row = 0; row < 3; ++row) {
+      if (row == from)
+        window->addPhotoRow(QStringLiteral("gps.jpg"), gps);
+      else
+        addRows({QStringLiteral("p%1.jpg").arg(row)});
+    }
     click(from);
-    QCOMPARE(runs(), 1);
-    QVERIFY(!window->imagepreview->image().isNull());
+    QTRY_COMPARE(window->gpsplace->text(), QStringLiteral("Tour Eiffel"));
+    waitForGeocoding();
+    const int before = runs();
+    const int requests = geocoding->requestCount();
+    const QString date = window->DateTakenOn->text();
+    QVERIFY(!date.isEmpty());
+    QVERIFY(mapButtons());
     step(segment);
     QCOMPARE(window->currentrow, from);
     QCOMPARE(window->PhotoList->SelectedRowIndex(), from);
-    // The row stays selected, so nothing loads it again: the fields stay
-    // cleared, the preview stays.
-    QCOMPARE(runs(), 1);
-    QCOMPARE(window->thefilename->text(), QString());
-    QCOMPARE(window->DateTakenOn->text(), QString());
+    QCOMPARE(runs(), before);
+    QTest::qWait(50);
+    QCOMPARE(geocoding->requestCount(), requests);
+    QCOMPARE(window->thefilename->text(), QStringLiteral("gps.jpg"));
+    QCOMPARE(window->DateTakenOn->text(), date);
+    QCOMPARE(window->gpslatitude->text(), QStringLiteral("48.8584"));
+    QCOMPARE(window->gpsplace->text(), QStringLiteral("Tour Eiffel"));
+    QCOMPARE(window->gpscountry->text(), QStringLiteral("France"));
     QVERIFY(!window->imagepreview->image().isNull());
+    QCOMPARE(window->Pins.size(), 1);
+    QVERIFY(mapButtons());
   }
 
   void previousBeforeAnySelection() {
@@ -346,9 +403,10 @@ private Q_SLOTS:
     window->addPhotoRow(QStringLiteral("gps.jpg"), path);
     addRows({QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")});
     geocodingDelayMs = 1500;
+    const int requests = geocoding->requestCount();
     click(0);
     QTRY_VERIFY(window->getcoord->isGeocoding());
-    QTRY_COMPARE(geocoding->requestCount(), 1);
+    QTRY_COMPARE(geocoding->requestCount(), requests + 1);
     const int before = runs();
 
     click(2);

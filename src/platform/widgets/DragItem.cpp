@@ -1,7 +1,5 @@
 #include "platform/widgets/DragItem.h"
 
-#include <QFileInfo>
-
 namespace platform {
 
 DragItem::DragItem(QList<QUrl> urls) : urls_(std::move(urls)) {}
@@ -9,8 +7,10 @@ DragItem::DragItem(QList<QUrl> urls) : urls_(std::move(urls)) {}
 bool DragItem::FolderItemAvailable() const {
   if (index_ >= urls_.size())
     return false;
+  // A file that is gone by now still is a file: the loader's tests pass it
+  // over, and the items after it are still looked at.
   const QUrl &url = urls_[index_];
-  return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
+  return url.isLocalFile() && !url.toLocalFile().isEmpty();
 }
 
 QString DragItem::FolderItem() const {

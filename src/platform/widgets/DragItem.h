@@ -11,7 +11,8 @@ class DragItem {
 public:
   explicit DragItem(QList<QUrl> urls);
 
-  // True when the current item is a local file or folder that exists.
+  // True when the current item carries a local file or folder path, whether
+  // or not anything is found there now.
   bool FolderItemAvailable() const;
   // The current item's local path.
   QString FolderItem() const;

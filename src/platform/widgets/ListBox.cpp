@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace platform {
 
@@ -115,9 +116,24 @@ QString ListBox::CellTextAt(int row, int column) const {
   return cell ? cell->text() : QString();
 }
 
-void ListBox::RemoveRowAt(int row) { removeRow(row); }
+// When the current row goes, the row that takes its place would become
+// current, and Down would step past it. The list keeps no current row then
+// and the keys step from the gap instead.
+void ListBox::RemoveRowAt(int row) {
+  const bool wasCurrent = currentIndex().isValid() && currentIndex().row() == row;
+  removeRow(row);
+  if (wasCurrent) {
+    selectionModel()->clearCurrentIndex();
+    removedAt_ = row;
+  } else if (removedAt_ > row) {
+    --removedAt_;
+  }
+}
 
-void ListBox::RemoveAllRows() { setRowCount(0); }
+void ListBox::RemoveAllRows() {
+  setRowCount(0);
+  removedAt_ = -1;
+}
 
 int ListBox::SelectedRowIndex() const {
   const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
@@ -195,6 +211,28 @@ void ListBox::keyPressEvent(QKeyEvent *event) {
 QModelIndex ListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
   const QModelIndex current = currentIndex();
   const int column = current.isValid() ? current.column() : 0;
+  if (!current.isValid() && removedAt_ >= 0 && rowCount() > 0) {
+    // From the gap of a removed row: Down to the row in its place, Up to the
+    // one before it (the first row when it was the first); a page on from
+    // the row in its place.
+    const int last = rowCount() - 1;
+    const QRect place = visualRect(model()->index(std::min(removedAt_, last), 0));
+    int row = -1;
+    switch (cursorAction) {
+    case MoveDown:
+      return model()->index(std::min(removedAt_, last), 0);
+    case MoveUp:
+      return model()->index(std::clamp(removedAt_ - 1, 0, last), 0);
+    case MovePageDown:
+      row = rowAt(place.top() + viewport()->height());
+      return model()->index(row < 0 ? last : row, 0);
+    case MovePageUp:
+      row = rowAt(place.bottom() - viewport()->height());
+      return model()->index(row < 0 ? 0 : row, 0);
+    default:
+      break;
+    }
+  }
   switch (cursorAction) {
   case MoveLeft:
   case MoveRight:
@@ -208,6 +246,12 @@ QModelIndex ListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
   default:
     return QTableWidget::moveCursor(cursorAction, modifiers);
   }
+}
+
+void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+  if (current.isValid())
+    removedAt_ = -1;
+  QTableWidget::currentChanged(current, previous);
 }
 
 // Always a copy: photos are only read, and a source told they were moved

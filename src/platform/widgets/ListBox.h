@@ -57,12 +57,15 @@ protected:
   void mousePressEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
 
 private:
   bool requiresSelection_ = false;
+  // Where the current row was removed, while no row is current since.
+  int removedAt_ = -1;
   QString dropTypes_;
 };
 
