@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -60,6 +61,32 @@ private Q_SLOTS:
     PhotoFixtures::Options options;
     options.heifMajorBrand = "mif1";
     const QString path = fixtures.make(PhotoFixtures::Type::Heic, QStringLiteral("phone.heic"), options);
+    QVERIFY2(!path.isEmpty(), qPrintable(fixtures.lastError()));
+    QVERIFY(window->isvalidpic(QFileInfo(path)));
+  }
+
+  // Sides up to 65,535 are listed whatever their pixels would take to decode:
+  // opening, the embedded thumbnail and the properties decode no pixels.
+  void largePanoramas_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("exifThumbnail");
+    QTest::newRow("jpeg with gps and exif thumbnail")
+        << int(PhotoFixtures::Type::Jpeg) << "pano.jpg" << QSize(160, 120);
+    QTest::newRow("png") << int(PhotoFixtures::Type::Png) << "pano.png" << QSize();
+  }
+  void largePanoramas() {
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QSize, exifThumbnail);
+    PhotoFixtures fixtures(dir.path());
+    PhotoFixtures::Options options;
+    options.black = true;
+    options.size = QSize(24000, 12000);
+    options.exifThumbnail = exifThumbnail;
+    options.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"), QStringLiteral("-GPSLatitudeRef=S")};
+    const QString path = fixtures.make(PhotoFixtures::Type(type), name, options);
+    const auto removed = qScopeGuard([&] { QFile::remove(path); });
     QVERIFY2(!path.isEmpty(), qPrintable(fixtures.lastError()));
     QVERIFY(window->isvalidpic(QFileInfo(path)));
   }

@@ -8,6 +8,7 @@
 #include "support/TestMain.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -213,6 +214,67 @@ private Q_SLOTS:
     QVERIFY_THROWS_EXCEPTION(platform::PlatformError, window->Dopreviewrow(1));
     QCOMPARE(window->imagepreview->image().size(), QSize(480, 640));
     window->PhotoList->RemoveAllRows();
+  }
+
+  // A panorama whose whole decode would take more than 1 GiB: its row picture
+  // comes from the EXIF thumbnail or a DCT-scaled decode, a JPEG previews at
+  // an eighth of its size, and where nothing smaller can be decoded both
+  // pictures fail cleanly, the pane keeping what it showed. Its coordinates
+  // are read all the same.
+  void largePanoramas_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("exifThumbnail");
+    QTest::addColumn<QSize>("row");     // empty: fails
+    QTest::addColumn<QSize>("preview"); // empty: fails
+    QTest::newRow("jpeg with gps and exif thumbnail")
+        << Type::Jpeg << "pano.jpg" << QSize(160, 120) << QSize(240, 179) << QSize(3000, 1500);
+    QTest::newRow("jpeg with gps") << Type::Jpeg << "pano.jpg" << QSize() << QSize(240, 120) << QSize(3000, 1500);
+    QTest::newRow("png with gps") << Type::Png << "pano.png" << QSize() << QSize() << QSize();
+  }
+  void largePanoramas() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    QFETCH(QSize, exifThumbnail);
+    QFETCH(QSize, row);
+    QFETCH(QSize, preview);
+    platform::ThumbnailCache::shared().clear();
+    PhotoFixtures::Options o;
+    o.black = true;
+    o.size = QSize(24000, 12000);
+    o.exifThumbnail = exifThumbnail;
+    o.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"), QStringLiteral("-GPSLatitudeRef=S"),
+                           QStringLiteral("-GPSLongitude=151.25"), QStringLiteral("-GPSLongitudeRef=E")};
+    const QString path = make(type, name, o);
+    const auto removed = qScopeGuard([&] {
+      window->PhotoList->RemoveAllRows();
+      window->imagepreview->setImage({});
+      QFile::remove(path);
+    });
+    QVERIFY(!path.isEmpty());
+    QVERIFY(window->isvalidpic(QFileInfo(path)));
+    if (row.isValid())
+      QCOMPARE(window->loadpicturefast(path).size(), row);
+    else
+      QVERIFY_THROWS_EXCEPTION(platform::PlatformError, window->loadpicturefast(path));
+
+    const QString shown = make(Type::Jpeg, QStringLiteral("shown.jpg"), {});
+    QVERIFY(!shown.isEmpty());
+    window->PhotoList->RemoveAllRows();
+    window->addPhotoRow(QStringLiteral("shown.jpg"), shown);
+    window->addPhotoRow(name, path);
+    window->Dopreviewrow(0);
+    if (preview.isValid()) {
+      window->Dopreviewrow(1);
+      QCOMPARE(window->imagepreview->image().size(), preview);
+    } else {
+      QVERIFY_THROWS_EXCEPTION(platform::PlatformError, window->Dopreviewrow(1));
+      QCOMPARE(window->imagepreview->image().size(), QSize(640, 480));
+    }
+
+    const filecoord record = window->getgpsinfofromfile(path);
+    QCOMPARE(record.latitude, QStringLiteral("-33.5"));
+    QCOMPARE(record.longitude, QStringLiteral("151.25"));
   }
 
   void brokenFiles_data() {

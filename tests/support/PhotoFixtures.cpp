@@ -249,6 +249,22 @@ bool PhotoFixtures::writeExifTags(const QString &path, const Options &options) {
 
 QString PhotoFixtures::writeSource(const QString &fileName, const Options &options, const char *format) {
   const QString path = folder_ + QLatin1Char('/') + fileName;
+  if (options.black) {
+    // vips streams the picture and takes the type from the name.
+    const QString typed = path + QLatin1Char('.') + QString::fromLatin1(format).toLower();
+    QString out;
+    const bool ok = run(QStringLiteral("vips"),
+                        {QStringLiteral("black"), typed, QString::number(options.size.width()),
+                         QString::number(options.size.height()), QStringLiteral("--bands"), QStringLiteral("3")},
+                        &out);
+    QFile::remove(path);
+    if (!ok || !QFile::rename(typed, path)) {
+      error_ = QStringLiteral("vips: ") + out;
+      QFile::remove(typed);
+      return {};
+    }
+    return path;
+  }
   const QImage image = options.content.isNull() ? pattern(options.size) : options.content;
   if (!image.save(path, format, 92)) {
     error_ = QStringLiteral("cannot write ") + path;

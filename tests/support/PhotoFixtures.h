@@ -22,6 +22,7 @@ public:
     int dngPreview = 256;               // DNG: the JPEG preview's longest side; 0: none
     QStringList exiftoolArguments;      // more tags, e.g. "-GPSLatitude=33.5"
     QImage content;                     // when set, used in place of the pattern (size ignored)
+    bool black = false;                 // JPEG, PNG, TIFF: a black picture of that size made by vips, cheap at any size
     bool codestreamOrientation = false; // JPEG XL: made by libjxl, orientation in the codestream, no EXIF
     QByteArray jxlXmp;                  // with codestreamOrientation: an XMP packet in a Brotli-compressed "xml " box
     // DNG: without its DNG tags and with this camera, a stand-in for that

@@ -1,9 +1,9 @@
 #include "platform/image/HeifBackend.h"
 
 #include "platform/PlatformError.h"
+#include "platform/image/FileContents.h"
 #include "platform/image/HeifTransforms.h"
 #include "platform/image/ImageLimits.h"
-#include "platform/image/FileContents.h"
 
 #include <QByteArray>
 #include <libheif/heif.h>
@@ -58,7 +58,7 @@ HeifBackend::HeifBackend(const FileContents &file) : file_(file) {
     check(heif_context_read_from_memory_without_copy(context_, file.data(), file.size(), nullptr), "Not a HEIF image");
     check(heif_context_get_primary_image_handle(context_, &primary_), "No primary image");
     size_ = storedSize(primary_);
-    ImageLimits::check(size_);
+    ImageLimits::checkSides(size_);
   } catch (...) {
     if (primary_)
       heif_image_handle_release(primary_);
@@ -102,7 +102,7 @@ std::optional<ImageProperties> HeifBackend::properties() {
 }
 
 QImage HeifBackend::decodeHandle(heif_image_handle *handle) const {
-  ImageLimits::check(storedSize(handle));
+  ImageLimits::checkDecode(storedSize(handle)); // libheif decodes whole
   std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options *)> options(heif_decoding_options_alloc(),
                                                                                     heif_decoding_options_free);
   options->ignore_transformations = 1;

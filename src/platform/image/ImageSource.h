@@ -49,7 +49,7 @@ class FileContents;
 class ImageSource {
 public:
   // Fails when the path is not a regular file or not an image of a supported
-  // type, judged from its content.
+  // type, judged from its content, or declares a side beyond ImageLimits.
   explicit ImageSource(const QString &path);
   ~ImageSource();
   ImageSource(const ImageSource &) = delete;
@@ -62,7 +62,8 @@ public:
   // size and createFromImageIfAbsent: the embedded one scaled down to that
   // size when larger, otherwise one made from the full image at that size.
   QImage createThumbnailAtIndex(int index, const ThumbnailOptions &options);
-  // The whole image; for camera raw files a half-size decode.
+  // The whole image; for camera raw files a half-size decode, and for a JPEG
+  // too large to decode whole (ImageLimits) an eighth of its size.
   QImage createImageAtIndex(int index);
 
   // The image file types this source opens, by what the content shows.

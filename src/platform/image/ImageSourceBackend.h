@@ -9,7 +9,9 @@
 namespace platform {
 
 // One decoder behind an ImageSource. Every backend has checked, when made,
-// that the file holds an image of its type within the size limits.
+// that the file holds an image of its type with sides within the limit; each
+// decode checks what it would allocate against the memory bound
+// (ImageLimits) and fails on its own.
 class ImageSourceBackend {
 public:
   virtual ~ImageSourceBackend() = default;
@@ -23,6 +25,8 @@ public:
   virtual QImage embeddedThumbnail(int maxPixelSize) = 0;
   // The image decoded, as stored. With maxPixelSize > 0 the decoder may return
   // any size from that bound up (the caller scales it down to the bound).
+  // With 0 the whole image, or what of it the decoder gives within the
+  // memory bound (an eighth of a JPEG, half of a camera raw file).
   virtual QImage decode(int maxPixelSize) = 0;
 };
 

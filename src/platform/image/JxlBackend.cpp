@@ -1,8 +1,8 @@
 #include "platform/image/JxlBackend.h"
 
 #include "platform/PlatformError.h"
-#include "platform/image/ImageLimits.h"
 #include "platform/image/FileContents.h"
+#include "platform/image/ImageLimits.h"
 #include "platform/image/MetadataReader.h"
 
 #include <QByteArray>
@@ -40,7 +40,7 @@ JxlBackend::JxlBackend(const FileContents &file) : file_(file) {
   size_ = QSize(int(qMin<uint32_t>(info.xsize, INT32_MAX)), int(qMin<uint32_t>(info.ysize, INT32_MAX)));
   orientation_ = int(info.orientation);
   alpha_ = info.alpha_bits > 0;
-  ImageLimits::check(size_);
+  ImageLimits::checkSides(size_);
 }
 
 std::optional<ImageProperties> JxlBackend::properties() {
@@ -101,6 +101,7 @@ std::optional<ImageProperties> JxlBackend::properties() {
 }
 
 QImage JxlBackend::decode(int) {
+  ImageLimits::checkDecode(size_); // libjxl decodes whole
   JxlDecoderPtr dec = decoderFor(file_, JXL_DEC_FULL_IMAGE);
   auto runner = JxlThreadParallelRunnerMake(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
   if (JxlDecoderSetParallelRunner(dec.get(), JxlThreadParallelRunner, runner.get()) != JXL_DEC_SUCCESS)

@@ -139,7 +139,7 @@ QtImageBackend::QtImageBackend(const FileContents &file, const QByteArray &forma
   if (format_ == "png" || format_ == "jpeg") {
     size_ = format_ == "png" ? pngDeclaredSize(file.data(), file.size()) : jpegDeclaredSize(file.data(), file.size());
     if (size_.isValid()) {
-      ImageLimits::check(size_);
+      ImageLimits::checkSides(size_);
       return;
     }
   }
@@ -152,7 +152,7 @@ QtImageBackend::QtImageBackend(const FileContents &file, const QByteArray &forma
   size_ = reader.size();
   if (!size_.isValid())
     throw PlatformError("The image header cannot be read: " + reader.errorString().toStdString());
-  ImageLimits::check(size_);
+  ImageLimits::checkSides(size_);
 }
 
 void QtImageBackend::readMetadata() {
@@ -186,7 +186,7 @@ QImage QtImageBackend::embeddedThumbnail(int) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(false);
-  if (!reader.canRead() || !ImageLimits::allows(reader.size()))
+  if (!reader.canRead() || !ImageLimits::allowsDecode(reader.size()))
     return {};
   return reader.read();
 }
@@ -197,6 +197,13 @@ QImage QtImageBackend::decode(int maxPixelSize) {
     scaled = size_.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio);
     scaled = scaled.expandedTo(QSize(1, 1));
   }
+  // Only libjpeg scales while decoding; PNG and TIFF decode whole first.
+  const bool jpeg = format_ == "jpeg";
+  // A JPEG too large to decode whole comes at an eighth of its size, which
+  // always fits (a side of at most 8,192).
+  if (jpeg && !scaled.isValid() && !ImageLimits::allowsDecode(size_))
+    scaled = QSize(size_.width() / 8, size_.height() / 8).expandedTo(QSize(1, 1));
+  ImageLimits::checkDecode(jpeg && scaled.isValid() ? ImageLimits::jpegDecodeSize(size_, scaled) : size_);
   return readImage(data_, format_, scaled);
 }
 

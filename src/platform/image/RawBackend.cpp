@@ -31,11 +31,16 @@ QImage fromProcessed(const libraw_processed_image_t *p, int maxPixelSize = 0) {
     QImageReader reader(&buffer, "jpeg");
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (!reader.canRead() || !ImageLimits::allows(size))
+    if (!reader.canRead() || !ImageLimits::allowsSides(size))
       return {};
     // Camera previews are often full size: let libjpeg scale in the DCT.
+    QSize scaled;
     if (maxPixelSize > 0 && (size.width() > maxPixelSize || size.height() > maxPixelSize))
-      reader.setScaledSize(size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+      scaled = size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (!ImageLimits::allowsDecode(scaled.isValid() ? ImageLimits::jpegDecodeSize(size, scaled) : size))
+      return {};
+    if (scaled.isValid())
+      reader.setScaledSize(scaled);
     return reader.read();
   }
   if (p->type == LIBRAW_IMAGE_BITMAP && p->colors == 3 && p->bits == 8 &&
@@ -67,8 +72,8 @@ RawBackend::RawBackend(const FileContents &file) : RawBackend(file, openRaw(file
 
 RawBackend::RawBackend(const FileContents &file, std::unique_ptr<LibRaw> raw) : file_(file), raw_(std::move(raw)) {
   size_ = QSize(raw_->imgdata.sizes.width, raw_->imgdata.sizes.height);
-  ImageLimits::check(size_);
-  ImageLimits::check(QSize(raw_->imgdata.sizes.raw_width, raw_->imgdata.sizes.raw_height));
+  ImageLimits::checkSides(size_);
+  ImageLimits::checkSides(QSize(raw_->imgdata.sizes.raw_width, raw_->imgdata.sizes.raw_height));
   flip_ = raw_->imgdata.sizes.flip;
 }
 
@@ -127,6 +132,13 @@ QImage RawBackend::decode(int) {
     thumbnailUnpacked_ = false;
   }
   decoded_ = true;
+  // What the decode allocates: the unpacked raw data, 16 bits a photosite
+  // (four channels where the sensor has no mosaic), and the image at four
+  // 16-bit channels a pixel, which LibRaw halves only for a mosaic.
+  const bool mosaic = raw_->imgdata.idata.filters != 0;
+  const auto &sizes = raw_->imgdata.sizes;
+  ImageLimits::checkDecode(QSize(sizes.raw_width, sizes.raw_height), mosaic ? 2 : 8);
+  ImageLimits::checkDecode(mosaic ? QSize((size_.width() + 1) / 2, (size_.height() + 1) / 2) : size_, 8);
   auto &params = raw_->imgdata.params;
   params.half_size = 1;
   params.use_camera_wb = 1;

@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -636,6 +637,87 @@ private Q_SLOTS:
     timer.start();
     QVERIFY_THROWS_EXCEPTION(PlatformError, ImageSource{path});
     QVERIFY2(timer.elapsed() < 2000, "refused slowly");
+  }
+
+  // Sides up to 65,535 open. What needs no decoding answers; a decode that
+  // would take more than 1 GiB fails on its own, before any attempt, and
+  // leaves the source usable. A JPEG decodes DCT-scaled within the bound.
+  void beyondTheMemoryBound_data() {
+    QTest::addColumn<Type>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("declaring"); // a header with a tiny body; empty: a picture made by vips
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("stored");    // the embedded thumbnail; empty: none
+    QTest::addColumn<QSize>("thumbnail"); // at most 144, made if absent; empty: fails
+    QTest::addColumn<QSize>("image");     // empty: fails
+    const QSize panorama(24000, 12000), none;
+    QTest::newRow("jpeg panorama, gps and exif thumbnail")
+        << Type::Jpeg << "a.jpg" << QByteArray() << panorama << QSize(160, 120) << QSize(144, 108) << QSize(3000, 1500);
+    QTest::newRow("jpeg panorama, gps") << Type::Jpeg << "b.jpg" << QByteArray() << panorama << none << QSize(144, 72)
+                                        << QSize(3000, 1500);
+    QTest::newRow("png panorama, gps") << Type::Png << "c.png" << QByteArray() << panorama << none << none << none;
+    QTest::newRow("png declaring 65535 x 65535") << Type::Png << "d.png" << PhotoFixtures::pngDeclaring(65535, 65535)
+                                                 << QSize(65535, 65535) << none << none << none;
+    // The image's declared size patched into a small HEIC: libheif cannot scale.
+    const QString small = make(Type::Heic, QStringLiteral("small.heic"));
+    QFile f(small);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray heic = f.readAll();
+    QFile::remove(small);
+    const qsizetype ispe = heic.indexOf("ispe");
+    QVERIFY(ispe > 0 && heic.indexOf("ispe", ispe + 4) < 0);
+    qToBigEndian(quint32(panorama.width()), heic.data() + ispe + 8);
+    qToBigEndian(quint32(panorama.height()), heic.data() + ispe + 12);
+    QTest::newRow("heic declaring 24000 x 12000") << Type::Heic << "e.heic" << heic << panorama << none << none << none;
+  }
+  void beyondTheMemoryBound() {
+    QFETCH(Type, type);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, declaring);
+    QFETCH(QSize, size);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, thumbnail);
+    QFETCH(QSize, image);
+    QString path = dir.filePath(name);
+    if (declaring.isEmpty()) {
+      PhotoFixtures::Options o;
+      o.black = true;
+      o.size = size;
+      o.exifThumbnail = stored;
+      o.exiftoolArguments = {QStringLiteral("-GPSLatitude=33.5"), QStringLiteral("-GPSLatitudeRef=S")};
+      path = make(type, name, o);
+    } else {
+      QVERIFY(writeFile(path, declaring));
+    }
+    const auto removed = qScopeGuard([&] { QFile::remove(path); });
+    QVERIFY(!path.isEmpty());
+
+    std::unique_ptr<ImageSource> opened;
+    try {
+      opened = std::make_unique<ImageSource>(path);
+    } catch (const PlatformError &e) {
+      QFAIL(e.what());
+    }
+    ImageSource &source = *opened;
+    if (image.isValid())
+      QCOMPARE(source.createImageAtIndex(0).size(), image);
+    else
+      QVERIFY_THROWS_EXCEPTION(PlatformError, source.createImageAtIndex(0));
+    if (thumbnail.isValid())
+      QCOMPARE(source.createThumbnailAtIndex(0, {144, true}).size(), thumbnail);
+    else
+      QVERIFY_THROWS_EXCEPTION(PlatformError, source.createThumbnailAtIndex(0, {144, true}));
+    const QImage held = source.createThumbnailAtIndex(0, {});
+    QCOMPARE(held.isNull(), !stored.isValid());
+    if (stored.isValid())
+      QCOMPARE(held.size(), stored);
+    const auto p = source.propertiesAtIndex(0);
+    QVERIFY(p.has_value());
+    QCOMPARE(QSize(p->pixelWidth, p->pixelHeight), size);
+    if (declaring.isEmpty()) {
+      QVERIFY(p->gps);
+      QCOMPARE(p->gps->latitude, std::optional<double>(33.5));
+    }
   }
 
   void fifoIsRefusedAtOnce() {
