@@ -244,12 +244,22 @@ private Q_SLOTS:
     QCOMPARE(w->gpsaddress->text(), QStringLiteral("12 Harbour Street, Springfield, XY 12345"));
   }
 
+  void errorAfterDragChangesNoPlace_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("HTTP 500") << 500 << QByteArray("{\"error\":\"boom\"}");
+    // A good answer that runs on past the bound in blanks.
+    QTest::newRow("answer over 1 MiB") << 200 << kHarbour + QByteArray(platform::Geocoder::kMaxAnswerBytes, ' ');
+  }
+
   void errorAfterDragChangesNoPlace() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
     showPhoto(47.3769, 8.5417, true);
     settleMap();
-    geoAnswer = [](const TestHttpServer::Request &) {
-      TestHttpServer::Response r = json("{\"error\":\"boom\"}");
-      r.status = 500;
+    geoAnswer = [status, body](const TestHttpServer::Request &) {
+      TestHttpServer::Response r = json(body);
+      r.status = status;
       return r;
     };
     dragPin({-50, 30});
@@ -259,6 +269,7 @@ private Q_SLOTS:
     QCOMPARE(w->gpslongitude->text(), places::coordinateTextB(dragged.longitude));
     QCOMPARE(w->gpscountry->text(), QStringLiteral("Own country\n"));
     QCOMPARE(w->gpsplace->text(), QStringLiteral("Own place\n"));
+    QCOMPARE(w->gpsaddress->text(), QStringLiteral("Own place\n"));
   }
 
   void lastCompletionToArriveWins() {
