@@ -27,6 +27,8 @@ constexpr int kAnimationMs = 250;
 constexpr int kUserEventDelayMs = 200;
 constexpr int kButtonSide = 26;
 constexpr int kMargin = 8;
+// Room for 128 decoded tiles of 256 pixels.
+constexpr qsizetype kTileMemoryBytes = qsizetype(128) * 256 * 256 * 4;
 const QColor kBackground(0xE6, 0xE4, 0xE0);
 
 bool finite(const Coordinate &c) { return std::isfinite(c.latitude) && std::isfinite(c.longitude); }
@@ -61,7 +63,7 @@ struct MapView::Private {
   QList<Pin> pins;
   std::function<AnnotationView *(MapView *, const PointAnnotationPtr &)> viewFor;
 
-  QCache<QString, QImage> tiles{128}; // decoded tiles, 256 KiB each
+  QCache<QString, QImage> tiles{kTileMemoryBytes}; // decoded tiles, each costing its bytes
   QHash<QString, QElapsedTimer> failed;
 
   QVariantAnimation *animation = nullptr;
@@ -370,7 +372,7 @@ MapView::MapView(const MapSettings &settings, QWidget *parent)
   d->fetcher = new TileFetcher(d->settings, this);
   connect(d->fetcher, &TileFetcher::tileArrived, this, [this](const QUrl &url, const QImage &image) {
     d->failed.remove(url.toString());
-    d->tiles.insert(url.toString(), new QImage(image));
+    d->tiles.insert(url.toString(), new QImage(image), image.sizeInBytes());
     update();
   });
   connect(d->fetcher, &TileFetcher::tileFailed, this, [this](const QUrl &url) {

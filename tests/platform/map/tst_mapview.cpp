@@ -1,6 +1,8 @@
 #include "platform/http/UserAgent.h"
+#include "platform/image/ImageLibraries.h"
 #include "platform/map/MapProjection.h"
 #include "platform/map/MapView.h"
+#include "platform/map/TileFetcher.h"
 #include "support/RegionChecks.h"
 #include "support/TestTileServer.h"
 
@@ -54,6 +56,9 @@ class TestMapView : public QObject {
   }
 
 private Q_SLOTS:
+  // Tiles are decoded under the program's image allocation limit.
+  void initTestCase() { platform::ImageLibraries::initialize(); }
+
   void init() {
     server = std::make_unique<TestTileServer>();
     QVERIFY(server->listen());
@@ -362,6 +367,53 @@ private Q_SLOTS:
     map.update();
     QTRY_VERIFY(near(centrePixel(&map, {-100, 80}), TestTileServer::kStandard));
     QVERIFY(server->requestCount() > visible);
+  }
+
+  // Tiles are decoded only when their header declares at most 1024 pixels a
+  // side and the answer stays within its bound; any other is a failed tile,
+  // fetched again once the pause after a failure has passed.
+  void outsizedTilesFailAndGoodOnesFollow_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qint64>("padding");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("1024 pixels") << 1024 << qint64(0) << true;
+    QTest::newRow("1025 pixels") << 1025 << qint64(0) << false;
+    QTest::newRow("8000 pixels in a small file") << 8000 << qint64(0) << false;
+    QTest::newRow("answer over the bound") << 256 << platform::TileFetcher::kMaxAnswerBytes << false;
+  }
+
+  void outsizedTilesFailAndGoodOnesFollow() {
+    QFETCH(int, side);
+    QFETCH(qint64, padding);
+    QFETCH(bool, drawn);
+    server->tileSide = side;
+    server->padding = padding;
+    platform::MapSettings settings = server->settings(cache->path());
+    settings.retryFailedMs = 1500;
+    MapView map(settings);
+    map.resize(400, 300);
+    map.setRegion(CoordinateRegion{{47.37, 8.54}, {0.02, 0.04}}, false);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    const int visible = int(map.visibleTileUrls().size());
+    QTRY_VERIFY(server->requestCount() >= visible);
+    settle();
+    if (drawn) {
+      QTRY_VERIFY(near(centrePixel(&map, {-100, 80}), TestTileServer::kStandard));
+      return;
+    }
+    map.update();
+    QTest::qWait(100);
+    QVERIFY(near(centrePixel(&map, {-100, 80}), QColor(0xE6, 0xE4, 0xE0)));
+
+    // Good tiles are drawn once asked for again, not the refused ones from the disk cache.
+    const int before = server->requestCount();
+    server->tileSide = 256;
+    server->padding = 0;
+    QTest::qWait(1600);
+    map.update();
+    QTRY_VERIFY(near(centrePixel(&map, {-100, 80}), TestTileServer::kStandard));
+    QTRY_VERIFY(server->requestCount() >= before + visible);
   }
 
   void projection_data() {
