@@ -155,6 +155,39 @@ private Q_SLOTS:
     }
   }
 
+  // Nearer a pole than the map's projection reaches, the fields, the pin and
+  // the lookup still carry the photo's own position.
+  void photoNearAPoleKeepsItsLatitude_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("South Pole station") << -89.9975 << 139.2728;
+    QTest::newRow("88 degrees north") << 88.0 << 10.0;
+  }
+
+  void photoNearAPoleKeepsItsLatitude() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    const int requests = geo->requestCount();
+    showPhoto(latitude, longitude, false);
+    settleMap();
+
+    QCOMPARE(w->gpslatitude->text(), places::coordinateTextB(latitude));
+    QCOMPARE(w->gpslongitude->text(), places::coordinateTextB(longitude));
+    QCOMPARE(w->Pins.size(), 1);
+    QCOMPARE(w->Pins.first()->coordinate.latitude, latitude);
+    QCOMPARE(w->Pins.first()->coordinate.longitude, longitude);
+    QCOMPARE(geo->requestCount(), requests + 1);
+    QCOMPARE(queryValue(geo->requests().last(), "lat"), latitude);
+    QCOMPARE(queryValue(geo->requests().last(), "lon"), longitude);
+    QTRY_COMPARE(w->gpscountry->text(), QStringLiteral("Utopia"));
+
+    // The map still draws, with the pin at its centre.
+    const QPointF pin = w->map->pointForCoordinate(w->Pins.first()->coordinate);
+    QVERIFY(std::abs(pin.x() - w->map->width() / 2.0) < 1e-6 && std::abs(pin.y() - w->map->height() / 2.0) < 1e-6);
+    QVERIFY(std::isfinite(w->mapview->region().span.latitudeDelta));
+    QVERIFY(!w->map->grab().isNull());
+  }
+
   void photoWithoutCoordinatesLeavesNoPin() {
     showPhoto(47.3769, 8.5417, true);
     settleMap();

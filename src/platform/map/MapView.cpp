@@ -33,8 +33,9 @@ const QColor kBackground(0xE6, 0xE4, 0xE0);
 
 bool finite(const Coordinate &c) { return std::isfinite(c.latitude) && std::isfinite(c.longitude); }
 
+// The latitude stays as given, also nearer a pole than the projection
+// reaches: only drawing clamps it, so the region keeps the true centre.
 Coordinate normalised(Coordinate c) {
-  c.latitude = m::clampLatitude(c.latitude);
   c.longitude = m::wrapLongitude(c.longitude);
   return c;
 }

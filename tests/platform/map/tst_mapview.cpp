@@ -16,6 +16,7 @@ using platform::Coordinate;
 using platform::CoordinateRegion;
 using platform::MapView;
 
+Q_DECLARE_METATYPE(platform::Coordinate)
 Q_DECLARE_METATYPE(platform::CoordinateRegion)
 
 namespace {
@@ -162,6 +163,45 @@ private Q_SLOTS:
     QCOMPARE(map->zoomLevel(), zoom);
     QCOMPARE(map->centerCoordinate().latitude, region.center.latitude + 0.01);
     QCOMPARE(map->centerCoordinate().longitude, region.center.longitude - 0.02);
+  }
+
+  // Nearer a pole than Web Mercator reaches, the region keeps the centre it
+  // was given; only drawing stops at the projection's edge.
+  void centreBeyondTheProjectionIsKept_data() {
+    QTest::addColumn<Coordinate>("centre");
+    QTest::newRow("South Pole station") << Coordinate{-89.9975, 139.2728};
+    QTest::newRow("88 degrees north") << Coordinate{88.0, 10.0};
+  }
+
+  void centreBeyondTheProjectionIsKept() {
+    QFETCH(Coordinate, centre);
+    auto map = makeMap();
+    show(map.get());
+    map->setRegion(centre, false);
+    QCOMPARE(map->centerCoordinate().latitude, centre.latitude);
+    map->setRegion(CoordinateRegion{map->region().center, {0.0013371, 0.0027588}}, true);
+    QSignalSpy spy(map.get(), &MapView::regionDidChangeAnimated);
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(1).toBool());
+    const CoordinateRegion region = map->region();
+    QCOMPARE(region.center.latitude, centre.latitude);
+    QCOMPARE(region.center.longitude, centre.longitude);
+    QVERIFY(std::isfinite(region.span.latitudeDelta) && std::isfinite(region.span.longitudeDelta));
+    QVERIFY(std::isfinite(map->zoomLevel()) && map->zoomLevel() > 15);
+    // Drawn at the edge of the projection: the centre is still the view's centre.
+    const QPointF point = map->pointForCoordinate(centre);
+    QVERIFY(std::abs(point.x() - map->width() / 2.0) < 1e-6 && std::abs(point.y() - map->height() / 2.0) < 1e-6);
+    QVERIFY(!map->visibleTileUrls().isEmpty());
+    QTRY_VERIFY(server->requestCount() > 0);
+    QVERIFY(!map->grab().isNull());
+
+    // A pan by hand ends inside what the projection shows.
+    const QPoint from(100, 100);
+    QTest::mousePress(map.get(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(map.get(), from + QPoint(20, 0));
+    QTest::mouseMove(map.get(), from + QPoint(60, 0));
+    QTest::mouseRelease(map.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 0));
+    QVERIFY(std::abs(map->centerCoordinate().latitude) <= platform::mercator::kMaxLatitude);
+    QVERIFY(map->centerCoordinate().longitude < centre.longitude);
   }
 
   void regionEventsComeAfterTheCall_data() {
