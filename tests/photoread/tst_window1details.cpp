@@ -362,9 +362,9 @@ private Q_SLOTS:
   }
 
   void longGeocodingAnswerIsCut() {
-    // One name of 2,000,000 characters.
+    // One name of 500,000 characters: far past the label, within the answer's bound.
     geocodingAnswer = kPlaceAnswer;
-    geocodingAnswer.replace("Somewhere", QByteArray(2000000, 'n'));
+    geocodingAnswer.replace("Somewhere", QByteArray(500000, 'n'));
     const int row = addPhoto(kGps);
     select(row);
     settle();

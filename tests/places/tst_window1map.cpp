@@ -155,6 +155,39 @@ private Q_SLOTS:
     }
   }
 
+  // Nearer a pole than the map's projection reaches, the fields, the pin and
+  // the lookup still carry the photo's own position.
+  void photoNearAPoleKeepsItsLatitude_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("South Pole station") << -89.9975 << 139.2728;
+    QTest::newRow("88 degrees north") << 88.0 << 10.0;
+  }
+
+  void photoNearAPoleKeepsItsLatitude() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    const int requests = geo->requestCount();
+    showPhoto(latitude, longitude, false);
+    settleMap();
+
+    QCOMPARE(w->gpslatitude->text(), places::coordinateTextB(latitude));
+    QCOMPARE(w->gpslongitude->text(), places::coordinateTextB(longitude));
+    QCOMPARE(w->Pins.size(), 1);
+    QCOMPARE(w->Pins.first()->coordinate.latitude, latitude);
+    QCOMPARE(w->Pins.first()->coordinate.longitude, longitude);
+    QCOMPARE(geo->requestCount(), requests + 1);
+    QCOMPARE(queryValue(geo->requests().last(), "lat"), latitude);
+    QCOMPARE(queryValue(geo->requests().last(), "lon"), longitude);
+    QTRY_COMPARE(w->gpscountry->text(), QStringLiteral("Utopia"));
+
+    // The map still draws, with the pin at its centre.
+    const QPointF pin = w->map->pointForCoordinate(w->Pins.first()->coordinate);
+    QVERIFY(std::abs(pin.x() - w->map->width() / 2.0) < 1e-6 && std::abs(pin.y() - w->map->height() / 2.0) < 1e-6);
+    QVERIFY(std::isfinite(w->mapview->region().span.latitudeDelta));
+    QVERIFY(!w->map->grab().isNull());
+  }
+
   void photoWithoutCoordinatesLeavesNoPin() {
     showPhoto(47.3769, 8.5417, true);
     settleMap();
@@ -244,12 +277,22 @@ private Q_SLOTS:
     QCOMPARE(w->gpsaddress->text(), QStringLiteral("12 Harbour Street, Springfield, XY 12345"));
   }
 
+  void errorAfterDragChangesNoPlace_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("HTTP 500") << 500 << QByteArray("{\"error\":\"boom\"}");
+    // A good answer that runs on past the bound in blanks.
+    QTest::newRow("answer over 1 MiB") << 200 << kHarbour + QByteArray(platform::Geocoder::kMaxAnswerBytes, ' ');
+  }
+
   void errorAfterDragChangesNoPlace() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
     showPhoto(47.3769, 8.5417, true);
     settleMap();
-    geoAnswer = [](const TestHttpServer::Request &) {
-      TestHttpServer::Response r = json("{\"error\":\"boom\"}");
-      r.status = 500;
+    geoAnswer = [status, body](const TestHttpServer::Request &) {
+      TestHttpServer::Response r = json(body);
+      r.status = status;
       return r;
     };
     dragPin({-50, 30});
@@ -259,6 +302,7 @@ private Q_SLOTS:
     QCOMPARE(w->gpslongitude->text(), places::coordinateTextB(dragged.longitude));
     QCOMPARE(w->gpscountry->text(), QStringLiteral("Own country\n"));
     QCOMPARE(w->gpsplace->text(), QStringLiteral("Own place\n"));
+    QCOMPARE(w->gpsaddress->text(), QStringLiteral("Own place\n"));
   }
 
   void lastCompletionToArriveWins() {

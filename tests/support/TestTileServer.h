@@ -4,6 +4,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QColor>
+#include <QHash>
 
 // A tile server for map tests: /standard/{z}/{x}/{y}.png, /satellite/{z}/{y}/{x}
 // and /labels/{z}/{y}/{x}, each layer in a colour of its own (labels: a
@@ -22,6 +23,8 @@ public:
   bool neverAnswer = false;
   int trickleMs = 0;     // every answer sent a byte per interval
   bool drawGrid = false; // tile edges and z/x/y, for screenshots
+  int tileSide = 256;    // other sides are drawn in two colours, without grid
+  qint64 padding = 0;    // bytes sent after each tile's PNG data
 
   int countUnder(const QByteArray &prefix) const;
   int notModifiedCount() const { return notModified_; }
@@ -30,5 +33,7 @@ public:
 
 private:
   Response answer(const Request &request);
+  QByteArray largeTile(const QByteArray &layer);
   int notModified_ = 0;
+  QHash<QByteArray, QByteArray> largeTiles_; // PNG data by layer and side
 };

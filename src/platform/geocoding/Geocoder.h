@@ -45,12 +45,16 @@ public:
 // Reverse geocoding through a Nominatim-compatible service. Every request
 // completes exactly once, later than the call that made it, on the main
 // thread: with placemarks, or with an error when the request fails, times
-// out, gets an HTTP error, an error object or an answer that is no JSON.
+// out, gets an HTTP error, an error object, an answer that is no JSON or
+// one longer than kMaxAnswerBytes.
 // Requests are spaced by the service's least interval; one that comes
 // sooner waits, none is dropped.
 class Geocoder : public QObject {
   Q_OBJECT
 public:
+  // A reverse answer is a few kilobytes; reading stops past this.
+  static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+
   explicit Geocoder(QObject *parent = nullptr);
   ~Geocoder() override;
 

@@ -27,12 +27,15 @@ constexpr int kAnimationMs = 250;
 constexpr int kUserEventDelayMs = 200;
 constexpr int kButtonSide = 26;
 constexpr int kMargin = 8;
+// Room for 128 decoded tiles of 256 pixels.
+constexpr qsizetype kTileMemoryBytes = qsizetype(128) * 256 * 256 * 4;
 const QColor kBackground(0xE6, 0xE4, 0xE0);
 
 bool finite(const Coordinate &c) { return std::isfinite(c.latitude) && std::isfinite(c.longitude); }
 
+// The latitude stays as given, also nearer a pole than the projection
+// reaches: only drawing clamps it, so the region keeps the true centre.
 Coordinate normalised(Coordinate c) {
-  c.latitude = m::clampLatitude(c.latitude);
   c.longitude = m::wrapLongitude(c.longitude);
   return c;
 }
@@ -61,7 +64,7 @@ struct MapView::Private {
   QList<Pin> pins;
   std::function<AnnotationView *(MapView *, const PointAnnotationPtr &)> viewFor;
 
-  QCache<QString, QImage> tiles{128}; // decoded tiles, 256 KiB each
+  QCache<QString, QImage> tiles{kTileMemoryBytes}; // decoded tiles, each costing its bytes
   QHash<QString, QElapsedTimer> failed;
 
   QVariantAnimation *animation = nullptr;
@@ -370,7 +373,7 @@ MapView::MapView(const MapSettings &settings, QWidget *parent)
   d->fetcher = new TileFetcher(d->settings, this);
   connect(d->fetcher, &TileFetcher::tileArrived, this, [this](const QUrl &url, const QImage &image) {
     d->failed.remove(url.toString());
-    d->tiles.insert(url.toString(), new QImage(image));
+    d->tiles.insert(url.toString(), new QImage(image), image.sizeInBytes());
     update();
   });
   connect(d->fetcher, &TileFetcher::tileFailed, this, [this](const QUrl &url) {

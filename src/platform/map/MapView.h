@@ -27,6 +27,8 @@ public:
   // The map control is its own view.
   MapView *View() { return this; }
 
+  // The centre is the one last set, also nearer a pole than the projection
+  // can draw (about 85.05°); the map then shows the projection's edge.
   CoordinateRegion region() const;
   Coordinate centerCoordinate() const;
   // The whole span fits in the view; the other axis shows more.

@@ -4,12 +4,29 @@
 #include "platform/map/MapSettings.h"
 #include "platform/map/TileDiskCache.h"
 
+#include <QAbstractNetworkCache>
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
 namespace platform {
+
+namespace {
+// Decodes only what its header declares as tile-sized.
+QImage decodeTile(const QByteArray &bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (size.isEmpty() || size.width() > TileFetcher::kMaxTileSide || size.height() > TileFetcher::kMaxTileSide)
+    return {};
+  return reader.read();
+}
+} // namespace
 
 TileFetcher::TileFetcher(const MapSettings &settings, QObject *parent)
     : QObject(parent), nam_(new QNetworkAccessManager(this)), transferTimeoutMs_(settings.transferTimeoutMs) {
@@ -50,6 +67,13 @@ void TileFetcher::pump() {
       if (reply->isRunning())
         reply->abort();
     });
+    // Nor may one answer grow without end; the small read buffer keeps the
+    // transfer from running ahead of this check.
+    reply->setReadBufferSize(kMaxAnswerBytes + 1);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+      if (reply->bytesAvailable() > kMaxAnswerBytes && reply->isRunning())
+        reply->abort();
+    });
     active_.insert(reply, url);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
   }
@@ -60,8 +84,13 @@ void TileFetcher::finished(QNetworkReply *reply) {
   reply->deleteLater();
   QImage image;
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->error() == QNetworkReply::NoError && status < 400)
-    image = QImage::fromData(reply->readAll());
+  if (reply->error() == QNetworkReply::NoError && status < 400) {
+    if (reply->bytesAvailable() <= kMaxAnswerBytes)
+      image = decodeTile(reply->readAll());
+    // A tile refused here must come from the server again when retried.
+    if (image.isNull() && nam_->cache())
+      nam_->cache()->remove(url);
+  }
   if (image.isNull())
     Q_EMIT tileFailed(url);
   else

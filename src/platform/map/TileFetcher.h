@@ -15,10 +15,15 @@ struct MapSettings;
 
 // Fetches map tiles through the network manager and the tile disk cache,
 // at most kMaxConnections at a time and only the tiles last asked for.
+// A tile larger than kMaxTileSide on a side, or an answer longer than
+// kMaxAnswerBytes, fails without being decoded.
 class TileFetcher : public QObject {
   Q_OBJECT
 public:
   static constexpr int kMaxConnections = 2;
+  // Tiles are 256 or 512 pixels; the bytes of the largest one uncompressed.
+  static constexpr int kMaxTileSide = 1024;
+  static constexpr qint64 kMaxAnswerBytes = qint64(kMaxTileSide) * kMaxTileSide * 4;
 
   explicit TileFetcher(const MapSettings &settings, QObject *parent = nullptr);
   ~TileFetcher() override;

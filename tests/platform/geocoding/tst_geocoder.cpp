@@ -148,6 +148,35 @@ private Q_SLOTS:
     QVERIFY(!g->isGeocoding());
   }
 
+  // A valid object followed by blanks: only its length tells it apart.
+  void answerLengthIsBounded_data() {
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("exactly the bound") << Geocoder::kMaxAnswerBytes << true;
+    QTest::newRow("one byte over") << Geocoder::kMaxAnswerBytes + 1 << false;
+    QTest::newRow("64 MiB") << qint64(64) * 1024 * 1024 << false;
+  }
+
+  void answerLengthIsBounded() {
+    QFETCH(qint64, length);
+    QFETCH(bool, accepted);
+    answer.body = kFullAnswer;
+    answer.body.append(QByteArray(length - kFullAnswer.size(), ' '));
+    auto g = makeGeocoder();
+    g->setTimeout(10000);
+    Recorder rec;
+    g->reverseGeocodeLocation({51.5, -0.12}, &rec);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.completions.size(), 1, 15000);
+    QVERIFY(!g->isGeocoding());
+    const Completion &c = rec.completions.first();
+    QCOMPARE(!c.error, accepted);
+    QCOMPARE(c.placemarks.size(), accepted ? 1 : 0);
+    if (accepted)
+      QCOMPARE(c.placemarks.first().country, QStringLiteral("Utopia"));
+    else
+      QVERIFY(!c.error->message.isEmpty());
+  }
+
   void aTricklingAnswerStillEndsAtTheTimeOut() {
     // Headers, then one byte every 100 ms of a body that never completes.
     QTcpServer trickler;

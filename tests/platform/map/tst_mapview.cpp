@@ -1,6 +1,8 @@
 #include "platform/http/UserAgent.h"
+#include "platform/image/ImageLibraries.h"
 #include "platform/map/MapProjection.h"
 #include "platform/map/MapView.h"
+#include "platform/map/TileFetcher.h"
 #include "support/RegionChecks.h"
 #include "support/TestTileServer.h"
 
@@ -14,6 +16,7 @@ using platform::Coordinate;
 using platform::CoordinateRegion;
 using platform::MapView;
 
+Q_DECLARE_METATYPE(platform::Coordinate)
 Q_DECLARE_METATYPE(platform::CoordinateRegion)
 
 namespace {
@@ -54,6 +57,9 @@ class TestMapView : public QObject {
   }
 
 private Q_SLOTS:
+  // Tiles are decoded under the program's image allocation limit.
+  void initTestCase() { platform::ImageLibraries::initialize(); }
+
   void init() {
     server = std::make_unique<TestTileServer>();
     QVERIFY(server->listen());
@@ -157,6 +163,45 @@ private Q_SLOTS:
     QCOMPARE(map->zoomLevel(), zoom);
     QCOMPARE(map->centerCoordinate().latitude, region.center.latitude + 0.01);
     QCOMPARE(map->centerCoordinate().longitude, region.center.longitude - 0.02);
+  }
+
+  // Nearer a pole than Web Mercator reaches, the region keeps the centre it
+  // was given; only drawing stops at the projection's edge.
+  void centreBeyondTheProjectionIsKept_data() {
+    QTest::addColumn<Coordinate>("centre");
+    QTest::newRow("South Pole station") << Coordinate{-89.9975, 139.2728};
+    QTest::newRow("88 degrees north") << Coordinate{88.0, 10.0};
+  }
+
+  void centreBeyondTheProjectionIsKept() {
+    QFETCH(Coordinate, centre);
+    auto map = makeMap();
+    show(map.get());
+    map->setRegion(centre, false);
+    QCOMPARE(map->centerCoordinate().latitude, centre.latitude);
+    map->setRegion(CoordinateRegion{map->region().center, {0.0013371, 0.0027588}}, true);
+    QSignalSpy spy(map.get(), &MapView::regionDidChangeAnimated);
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(1).toBool());
+    const CoordinateRegion region = map->region();
+    QCOMPARE(region.center.latitude, centre.latitude);
+    QCOMPARE(region.center.longitude, centre.longitude);
+    QVERIFY(std::isfinite(region.span.latitudeDelta) && std::isfinite(region.span.longitudeDelta));
+    QVERIFY(std::isfinite(map->zoomLevel()) && map->zoomLevel() > 15);
+    // Drawn at the edge of the projection: the centre is still the view's centre.
+    const QPointF point = map->pointForCoordinate(centre);
+    QVERIFY(std::abs(point.x() - map->width() / 2.0) < 1e-6 && std::abs(point.y() - map->height() / 2.0) < 1e-6);
+    QVERIFY(!map->visibleTileUrls().isEmpty());
+    QTRY_VERIFY(server->requestCount() > 0);
+    QVERIFY(!map->grab().isNull());
+
+    // A pan by hand ends inside what the projection shows.
+    const QPoint from(100, 100);
+    QTest::mousePress(map.get(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(map.get(), from + QPoint(20, 0));
+    QTest::mouseMove(map.get(), from + QPoint(60, 0));
+    QTest::mouseRelease(map.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 0));
+    QVERIFY(std::abs(map->centerCoordinate().latitude) <= platform::mercator::kMaxLatitude);
+    QVERIFY(map->centerCoordinate().longitude < centre.longitude);
   }
 
   void regionEventsComeAfterTheCall_data() {
@@ -362,6 +407,53 @@ private Q_SLOTS:
     map.update();
     QTRY_VERIFY(near(centrePixel(&map, {-100, 80}), TestTileServer::kStandard));
     QVERIFY(server->requestCount() > visible);
+  }
+
+  // Tiles are decoded only when their header declares at most 1024 pixels a
+  // side and the answer stays within its bound; any other is a failed tile,
+  // fetched again once the pause after a failure has passed.
+  void outsizedTilesFailAndGoodOnesFollow_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qint64>("padding");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("1024 pixels") << 1024 << qint64(0) << true;
+    QTest::newRow("1025 pixels") << 1025 << qint64(0) << false;
+    QTest::newRow("8000 pixels in a small file") << 8000 << qint64(0) << false;
+    QTest::newRow("answer over the bound") << 256 << platform::TileFetcher::kMaxAnswerBytes << false;
+  }
+
+  void outsizedTilesFailAndGoodOnesFollow() {
+    QFETCH(int, side);
+    QFETCH(qint64, padding);
+    QFETCH(bool, drawn);
+    server->tileSide = side;
+    server->padding = padding;
+    platform::MapSettings settings = server->settings(cache->path());
+    settings.retryFailedMs = 1500;
+    MapView map(settings);
+    map.resize(400, 300);
+    map.setRegion(CoordinateRegion{{47.37, 8.54}, {0.02, 0.04}}, false);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    const int visible = int(map.visibleTileUrls().size());
+    QTRY_VERIFY(server->requestCount() >= visible);
+    settle();
+    if (drawn) {
+      QTRY_VERIFY(near(centrePixel(&map, {-100, 80}), TestTileServer::kStandard));
+      return;
+    }
+    map.update();
+    QTest::qWait(100);
+    QVERIFY(near(centrePixel(&map, {-100, 80}), QColor(0xE6, 0xE4, 0xE0)));
+
+    // Good tiles are drawn once asked for again, not the refused ones from the disk cache.
+    const int before = server->requestCount();
+    server->tileSide = 256;
+    server->padding = 0;
+    QTest::qWait(1600);
+    map.update();
+    QTRY_VERIFY(near(centrePixel(&map, {-100, 80}), TestTileServer::kStandard));
+    QTRY_VERIFY(server->requestCount() >= before + visible);
   }
 
   void projection_data() {
