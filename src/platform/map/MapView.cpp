@@ -27,8 +27,9 @@ constexpr int kAnimationMs = 250;
 constexpr int kUserEventDelayMs = 200;
 constexpr int kButtonSide = 26;
 constexpr int kMargin = 8;
-// Room for 128 decoded tiles of 256 pixels.
-constexpr qsizetype kTileMemoryBytes = qsizetype(128) * 256 * 256 * 4;
+// Room for 128 decoded tiles of 256 pixels, or more for a view that shows more.
+constexpr qsizetype kTileBytes = qsizetype(256) * 256 * 4;
+constexpr qsizetype kTileMemoryBytes = 128 * kTileBytes;
 const QColor kBackground(0xE6, 0xE4, 0xE0);
 
 bool finite(const Coordinate &c) { return std::isfinite(c.latitude) && std::isfinite(c.longitude); }
@@ -516,6 +517,16 @@ QList<QUrl> MapView::visibleTileUrls() const {
 }
 
 void MapView::paintEvent(QPaintEvent *) {
+  // Every tile shown stays in memory, with room to spare: otherwise each
+  // arriving tile would push out another one still shown, to be fetched again
+  // without end (a big screen shows a few hundred).
+  qsizetype shown = 0;
+  for (const QUrl &url : visibleTileUrls()) {
+    const QImage *image = d->tiles.object(url.toString());
+    shown += image ? image->sizeInBytes() : kTileBytes;
+  }
+  d->tiles.setMaxCost(std::max(kTileMemoryBytes, shown + shown / 2));
+
   QPainter p(this);
   p.fillRect(rect(), kBackground);
   if (d->zoom != std::round(d->zoom))

@@ -348,6 +348,26 @@ private Q_SLOTS:
     QCOMPARE(map->mapType(), 2);
   }
 
+  // A big screen shows more tiles than a small window: every one it shows
+  // stays in memory, or each arriving tile would push out another shown one
+  // and the view would fetch without end.
+  void aLargeViewKeepsEveryTileItShows() {
+    server->cacheControl = "no-store";
+    auto map = makeMap({4000, 2400});
+    map->setMapType(2);
+    map->setRegion(CoordinateRegion{{47.37, 8.54}, {0.5, 1.0}}, false);
+    show(map.get());
+    const qsizetype shown = map->visibleTileUrls().size();
+    QVERIFY2(shown > 128, qPrintable(QStringLiteral("%1 tiles in %2 x %3").arg(shown).arg(map->width()).arg(map->height())));
+    QTRY_VERIFY_WITH_TIMEOUT(server->requestCount() >= shown, 30000);
+    QTest::qWait(1000);
+    const int loaded = server->requestCount();
+    map->update();
+    QTest::qWait(1500);
+    QCOMPARE(server->requestCount(), loaded);
+    QCOMPARE(loaded, int(shown));
+  }
+
   void neverAnsweringServerLeavesTheMapResponsive() {
     server->neverAnswer = true;
     platform::MapSettings settings = server->settings(cache->path());
