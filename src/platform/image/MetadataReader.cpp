@@ -164,16 +164,19 @@ QString unicodeComment(std::string_view bytes, Exiv2::ByteOrder order) {
   return std::move(own.text);
 }
 
-// The comment after its 8-byte character code. Only UNICODE is converted;
-// ASCII, JIS, undefined and unknown codes are read as UTF-8.
+// The comment after its 8-byte character code, up to its first NUL: what
+// follows one is what a fixed-size field held before (as exiftool reads it).
+// Only UNICODE is converted; ASCII, JIS, undefined and unknown codes are read
+// as UTF-8.
 QString commentText(const std::string &raw, Exiv2::ByteOrder order) {
   if (raw.size() < 8)
     return {};
   const std::string_view code(raw.data(), 8);
   const std::string_view rest(raw.data() + 8, raw.size() - 8);
   QString text = code == std::string_view("UNICODE\0", 8) ? unicodeComment(rest, order)
-                                                          : QString::fromUtf8(rest.data(), qsizetype(rest.size()));
-  return text.remove(QChar(0));
+                                                          : QString::fromUtf8(rest.substr(0, rest.find('\0')));
+  const qsizetype end = text.indexOf(QChar(0));
+  return end < 0 ? text : text.left(end);
 }
 
 bool startsWithCharacterCode(const std::string &raw) {

@@ -405,6 +405,14 @@ private Q_SLOTS:
     QTest::newRow("undefined code") << Type::Jpeg << bigEndianFile << QStringLiteral("Undefined")
                                     << QByteArray(8, '\0') + "Harbour at dusk  " + QByteArray(3, '\0')
                                     << QStringLiteral("Harbour at dusk  ");
+    // What follows the first NUL is what a fixed-size field held before.
+    QTest::newRow("stale bytes after the end, ASCII code")
+        << Type::Jpeg << bigEndianFile << QStringLiteral("Undefined") << QByteArray("ASCII\0\0\0Hello\0World", 19)
+        << QStringLiteral("Hello");
+    QTest::newRow("stale bytes after the end, UNICODE code")
+        << Type::Jpeg << bigEndianFile << QStringLiteral("Undefined")
+        << unicode + utf16(QStringLiteral("Hello"), false) + QByteArray(2, '\0') + utf16(QStringLiteral("World"), false)
+        << QStringLiteral("Hello");
     QTest::newRow("ascii type, ASCII code")
         << Type::Jpeg << bigEndianFile << QStringLiteral("Ascii") << QByteArray("ASCII\0\0\0Harbour at dusk  \0", 26)
         << QStringLiteral("Harbour at dusk  ");
