@@ -22,6 +22,12 @@ void ImageLimits::checkDecode(QSize size, int bytesPerPixel) {
     throw PlatformError("Image too large to decode: " + sizeText(size));
 }
 
+void ImageLimits::checkAllocation(QSize size, std::uint64_t extraBytes) {
+  const std::uint64_t pixels = std::uint64_t(size.width()) * std::uint64_t(size.height()) * 4;
+  if (extraBytes > kMaxBytes || pixels > kMaxBytes - extraBytes)
+    throw PlatformError("Image too large to decode: " + sizeText(size));
+}
+
 QSize ImageLimits::jpegDecodeSize(QSize stored, QSize requested) {
   const std::int64_t w = stored.width(), h = stored.height();
   // Where a scale meets the request exactly, Qt's floating-point choice may

@@ -27,6 +27,9 @@ public:
   }
   // Throws a PlatformError when pixels of that size may not be decoded.
   static void checkDecode(QSize size, int bytesPerPixel = 4);
+  // Throws the same when pixels of that size, with `extraBytes` that the
+  // decoder holds besides them, would pass the bound.
+  static void checkAllocation(QSize size, std::uint64_t extraBytes);
 
   // The size libjpeg decodes a JPEG at when Qt's reader is asked for
   // `requested`: the smallest scale of M/8 (M from 1 to 8) that reaches it.

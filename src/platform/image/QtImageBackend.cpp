@@ -6,7 +6,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -68,16 +71,35 @@ QByteArray pngWithoutImageData(const unsigned char *d, size_t n) {
   return out;
 }
 
+std::uint32_t crc32(const unsigned char *d, size_t n) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= d[i];
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 // The size a PNG declares in its first chunk, IHDR, once its chunks reach
 // the image data, as the decoder reads the header. Qt's reader would parse
 // every chunk before the image data to tell it, text chunks of megabytes
-// included. Anything else is left to Qt's reader.
+// included. A header that the decoder would refuse (a depth the colour type
+// has not, a damaged CRC) and anything else is left to Qt's reader.
 QSize pngDeclaredSize(const unsigned char *d, size_t n) {
-  if (n < 8 + 8 + 13 + 4 || bigEndian32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0)
+  if (n < 8 + 8 + 13 + 4 || bigEndian32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0 ||
+      bigEndian32(d + 29) != crc32(d + 12, 17))
     return {};
   const size_t width = bigEndian32(d + 16);
   const size_t height = bigEndian32(d + 20);
   if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    return {};
+  const unsigned depth = d[24], colour = d[25];
+  const bool depthFits = colour == 0   ? depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16
+                         : colour == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
+                         : colour == 2 || colour == 4 || colour == 6 ? depth == 8 || depth == 16
+                                                                     : false;
+  if (!depthFits || d[26] != 0 || d[27] != 0 || d[28] > 1)
     return {};
   for (size_t at = 8 + 25; at + 12 <= n;) {
     if (std::memcmp(d + at + 4, "IDAT", 4) == 0)
@@ -90,13 +112,24 @@ QSize pngDeclaredSize(const unsigned char *d, size_t n) {
   return {};
 }
 
-// The size a baseline, extended or progressive JPEG declares in its frame
-// header, found by walking the marker segments up to its first scan, as the
-// decoder reads the header. Qt's reader would keep and parse every APP
-// segment to tell it (an editor's XMP can run to megabytes). Anything else is
-// left to Qt's reader.
-QSize jpegDeclaredSize(const unsigned char *d, size_t n) {
-  QSize declared;
+// What a JPEG's frame header declares, found by walking the marker segments
+// up to its first scan, as the decoder reads the header.
+struct JpegFrame {
+  QSize size;
+  // A baseline, extended or progressive frame of 8-bit samples: the decoder
+  // takes it, and Qt's reader, which would keep and parse every APP segment
+  // to tell its size (an editor's XMP can run to megabytes), is not needed.
+  bool plain = false;
+  // Progressive, or in scans of single components: the decoder holds the
+  // whole image's coefficients, 2 bytes each, whatever scale it decodes at.
+  std::uint64_t coefficientBytes = 0;
+};
+
+std::optional<JpegFrame> jpegFrame(const unsigned char *d, size_t n) {
+  std::optional<JpegFrame> frame;
+  int components = 0;
+  bool progressive = false;
+  std::uint64_t coefficients = 0;
   size_t at = 2;
   while (at + 4 <= n) {
     if (d[at] != 0xFF)
@@ -115,16 +148,38 @@ QSize jpegDeclaredSize(const unsigned char *d, size_t n) {
     const size_t length = (size_t(d[at + 2]) << 8) | d[at + 3];
     if (length < 2 || at + 2 + length > n)
       return {};
-    if (marker == 0xDA)
-      return declared;
+    const unsigned char *segment = d + at + 4;
+    if (marker == 0xDA) {
+      if (!frame || length < 3)
+        return {};
+      if (progressive || segment[0] < components)
+        frame->coefficientBytes = coefficients;
+      return frame;
+    }
     if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      if (marker > 0xC2 || length < 8 || declared.isValid())
+      if (frame || length < 8)
         return {};
-      const int height = (d[at + 5] << 8) | d[at + 6];
-      const int width = (d[at + 7] << 8) | d[at + 8];
-      if (width == 0 || height == 0)
+      const int height = (segment[1] << 8) | segment[2];
+      const int width = (segment[3] << 8) | segment[4];
+      components = segment[5];
+      if (width == 0 || height == 0 || components == 0 || length < 8 + 3 * size_t(components))
         return {};
-      declared = QSize(width, height);
+      int hMax = 1, vMax = 1;
+      for (int c = 0; c < components; ++c) {
+        const unsigned char sampling = segment[6 + 3 * c + 1];
+        if ((sampling >> 4) == 0 || (sampling & 15) == 0)
+          return {};
+        hMax = std::max(hMax, sampling >> 4);
+        vMax = std::max(vMax, sampling & 15);
+      }
+      for (int c = 0; c < components; ++c) {
+        const unsigned char sampling = segment[6 + 3 * c + 1];
+        const std::uint64_t blocksWide = (std::uint64_t(width) * (sampling >> 4) + 8 * hMax - 1) / (8 * hMax);
+        const std::uint64_t blocksHigh = (std::uint64_t(height) * (sampling & 15) + 8 * vMax - 1) / (8 * vMax);
+        coefficients += blocksWide * blocksHigh * 64 * 2;
+      }
+      progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+      frame = JpegFrame{QSize(width, height), marker <= 0xC2 && segment[0] == 8, 0};
     }
     at += 2 + length;
   }
@@ -136,12 +191,21 @@ QSize jpegDeclaredSize(const unsigned char *d, size_t n) {
 QtImageBackend::QtImageBackend(const FileContents &file, const QByteArray &format)
     : file_(file), data_(QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), qsizetype(file.size()))),
       format_(format) {
-  if (format_ == "png" || format_ == "jpeg") {
-    size_ = format_ == "png" ? pngDeclaredSize(file.data(), file.size()) : jpegDeclaredSize(file.data(), file.size());
-    if (size_.isValid()) {
-      ImageLimits::checkSides(size_);
-      return;
-    }
+  bool coefficientsUnknown = false;
+  if (format_ == "png")
+    size_ = pngDeclaredSize(file.data(), file.size());
+  if (format_ == "jpeg") {
+    const std::optional<JpegFrame> frame = jpegFrame(file.data(), file.size());
+    if (frame)
+      coefficientBytes_ = frame->coefficientBytes;
+    if (frame && frame->plain)
+      size_ = frame->size;
+    if (!frame)
+      coefficientsUnknown = true;
+  }
+  if (size_.isValid()) {
+    ImageLimits::checkSides(size_);
+    return;
   }
   QBuffer buffer;
   buffer.setData(data_);
@@ -153,6 +217,9 @@ QtImageBackend::QtImageBackend(const FileContents &file, const QByteArray &forma
   if (!size_.isValid())
     throw PlatformError("The image header cannot be read: " + reader.errorString().toStdString());
   ImageLimits::checkSides(size_);
+  // Where the walk could not tell, as many as a progressive 4:4:4 frame holds.
+  if (coefficientsUnknown)
+    coefficientBytes_ = std::uint64_t(size_.width()) * std::uint64_t(size_.height()) * 6;
 }
 
 void QtImageBackend::readMetadata() {
@@ -203,7 +270,10 @@ QImage QtImageBackend::decode(int maxPixelSize) {
   // always fits (a side of at most 8,192).
   if (jpeg && !scaled.isValid() && !ImageLimits::allowsDecode(size_))
     scaled = QSize(size_.width() / 8, size_.height() / 8).expandedTo(QSize(1, 1));
-  ImageLimits::checkDecode(jpeg && scaled.isValid() ? ImageLimits::jpegDecodeSize(size_, scaled) : size_);
+  const QSize decoded = jpeg && scaled.isValid() ? ImageLimits::jpegDecodeSize(size_, scaled) : size_;
+  ImageLimits::checkDecode(decoded);
+  if (jpeg)
+    ImageLimits::checkAllocation(decoded, coefficientBytes_);
   return readImage(data_, format_, scaled);
 }
 

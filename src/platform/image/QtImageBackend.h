@@ -4,6 +4,7 @@
 #include "platform/image/MetadataReader.h"
 
 #include <QByteArray>
+#include <cstdint>
 
 namespace platform {
 
@@ -27,6 +28,8 @@ private:
   QByteArray data_; // not owned: the mapping's bytes
   QByteArray format_;
   QSize size_;
+  // What a JPEG's decoder holds besides the pixels (see the frame walk).
+  std::uint64_t coefficientBytes_ = 0;
   bool metadataRead_ = false;
   MetadataReader metadata_;
 };

@@ -728,6 +728,46 @@ private Q_SLOTS:
     }
   }
 
+  // The decoder holds every coefficient of a progressive image (or one in
+  // scans of single components) whatever scale it decodes at: a declared
+  // 24000 x 16000 needs 1.15 GB of them, past the bound even at an eighth.
+  void progressiveJpegsCountTheirCoefficients_data() {
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<bool>("refusedByTheBound");
+    QTest::newRow("progressive") << true << true;
+    QTest::newRow("baseline") << false << false;
+  }
+  void progressiveJpegsCountTheirCoefficients() {
+    QFETCH(bool, progressive);
+    QFETCH(bool, refusedByTheBound);
+    QBuffer buffer;
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && writer.write(PhotoFixtures::pattern(QSize(320, 240))));
+    QByteArray bytes = buffer.data();
+    const qsizetype frame = bytes.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    QVERIFY(frame > 0);
+    qToBigEndian(quint16(16000), bytes.data() + frame + 5);
+    qToBigEndian(quint16(24000), bytes.data() + frame + 7);
+    const QString path = dir.filePath(QStringLiteral("declared.jpg"));
+    QVERIFY(writeFile(path, bytes));
+    ImageSource source(path);
+    QCOMPARE(source.propertiesAtIndex(0)->pixelWidth, 24000);
+    for (int call = 0; call < 2; ++call) {
+      QString failure;
+      try {
+        if (call == 0)
+          source.createImageAtIndex(0);
+        else
+          source.createThumbnailAtIndex(0, {144, true});
+      } catch (const PlatformError &e) {
+        failure = QString::fromUtf8(e.what());
+      }
+      // A baseline decode reads what the tiny body holds, or fails on it.
+      QCOMPARE(failure.contains(QLatin1String("too large to decode")), refusedByTheBound);
+    }
+  }
+
   void fifoIsRefusedAtOnce() {
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
     QFile::remove(path);
@@ -815,6 +855,9 @@ private Q_SLOTS:
     QTest::newRow("jpeg cut before the frame") << jpeg.left(frame) << j << refused;
     QTest::newRow("jpeg cut before the scan") << jpeg.left(jpeg.indexOf("\xFF\xDA")) << j << refused;
     QTest::newRow("jpeg lossless frame") << lossless << j << refused;
+    QByteArray twelveBits = jpeg;
+    twelveBits[frame + 4] = char(12);
+    QTest::newRow("jpeg 12-bit samples") << twelveBits << j << refused;
 
     const QByteArray plain = png.data();
     const qsizetype data = plain.indexOf("IDAT") - 4;
@@ -828,6 +871,14 @@ private Q_SLOTS:
     QTest::newRow("png cut before the image data") << plain.left(data) << p << refused;
     QTest::newRow("png header not first")
         << QByteArray(plain).insert(8, PhotoFixtures::pngChunk("tEXt", QByteArray("a\0b", 3))) << p << refused;
+    // Headers the decoder refuses: a depth that no colour type has, a damaged CRC.
+    QByteArray header = plain.mid(16, 13);
+    header[8] = char(7);
+    QTest::newRow("png depth 7") << plain.left(8) + PhotoFixtures::pngChunk("IHDR", header) + plain.mid(33) << p
+                                 << refused;
+    QByteArray damaged = plain;
+    damaged[29] = char(damaged[29] ^ 0x55);
+    QTest::newRow("png header CRC damaged") << damaged << p << refused;
   }
 
   void declaredSizes() {
