@@ -19,6 +19,27 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+namespace {
+// A light palette whose window text is not black, and a dark one as a dark
+// desktop theme sets it, each role in a colour of its own.
+QPalette lightPalette() {
+  QPalette p(QColor(236, 236, 236));
+  p.setColor(QPalette::WindowText, QColor(50, 50, 60));
+  p.setColor(QPalette::Text, QColor(30, 30, 30));
+  p.setColor(QPalette::Base, QColor(250, 250, 245));
+  return p;
+}
+
+QPalette darkPalette() {
+  QPalette p(QColor(49, 54, 59));
+  p.setColor(QPalette::WindowText, QColor(239, 240, 241));
+  p.setColor(QPalette::Text, QColor(252, 252, 250));
+  p.setColor(QPalette::Base, QColor(35, 38, 41));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 113, 115));
+  return p;
+}
+} // namespace
+
 class TestWindow1Layout : public QObject {
   Q_OBJECT
 
@@ -267,6 +288,68 @@ private Q_SLOTS:
     QCOMPARE(viewer.imageRect().size(), QSizeF(496, 136));
     viewer.setImageScaling(1);
     QCOMPARE(viewer.imageRect().size(), QSizeF(496, 272));
+  }
+
+  void textColoursFollowTheAppearance_data() {
+    QTest::addColumn<bool>("darkFirst");
+    QTest::newRow("made light, turned dark") << false;
+    QTest::newRow("made dark, turned light") << true;
+  }
+
+  // Labels are black and text areas black on white in a light appearance,
+  // whatever the palette; in a dark one they take the palette's colours, at
+  // creation and when the appearance changes while the window is open.
+  void textColoursFollowTheAppearance() {
+    QFETCH(bool, darkFirst);
+    const QPalette before = QApplication::palette();
+    QPointer<Window1> old = window;
+    old->close();
+    QTRY_VERIFY(old.isNull());
+
+    auto check = [this](bool dark) {
+      const QPalette p = dark ? darkPalette() : lightPalette();
+      const QList<QLabel *> labels = window->content->findChildren<QLabel *>();
+      QCOMPARE(labels.size(), 20);
+      for (QLabel *label : labels) {
+        const QColor expected = dark ? p.color(QPalette::WindowText) : QColor(Qt::black);
+        QVERIFY2(label->palette().color(QPalette::WindowText) == expected, qPrintable(label->objectName()));
+        if (dark)
+          QCOMPARE(label->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(110, 113, 115));
+      }
+      for (QTextEdit *area : {window->picnote, window->pickeywords}) {
+        QCOMPARE(area->palette().color(QPalette::Base), dark ? p.color(QPalette::Base) : QColor(Qt::white));
+        QCOMPARE(area->palette().color(QPalette::Text), dark ? p.color(QPalette::Text) : QColor(Qt::black));
+        const QImage shot = area->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.rect().center()), area->palette().color(QPalette::Base));
+      }
+      // What is drawn: the caption stands out from the window behind it.
+      const QImage caption = window->Label8->grab().toImage();
+      int lightest = 0;
+      int darkest = 255;
+      for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x) {
+          lightest = std::max(lightest, caption.pixelColor(x, y).lightness());
+          darkest = std::min(darkest, caption.pixelColor(x, y).lightness());
+        }
+      if (dark)
+        QVERIFY2(lightest > 200, qPrintable(QString::number(lightest)));
+      else
+        QVERIFY2(darkest < 40, qPrintable(QString::number(darkest)));
+    };
+
+    QApplication::setPalette(darkFirst ? darkPalette() : lightPalette());
+    window = Window1::instance();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    check(darkFirst);
+    if (QTest::currentTestFailed())
+      return;
+
+    QApplication::setPalette(darkFirst ? lightPalette() : darkPalette());
+    QCoreApplication::processEvents();
+    check(!darkFirst);
+
+    QApplication::setPalette(before);
   }
 
   void aNewWindowAfterTheOldOneClosed() {
