@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QtMath>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -110,6 +111,33 @@ void fitButton(QPushButton *button) {
   shrinkFontUntil(button, [&] { return button->sizeHint().width() <= button->width(); });
 }
 
+// A selectable label lays its line out in a text document that widens to a
+// line too long for it and stands at the label's left edge, so a long
+// right-to-left value would show its end and lose its start. Room for the
+// whole line left of the label lets the line stand right-aligned as a short
+// one does: its start at the label's right edge, its end cut at the left.
+class RightToLeftStart : public QObject {
+public:
+  explicit RightToLeftStart(QLabel *label) : QObject(label) {
+    label->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+    label->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    // The text is set from many places; it is checked before each paint.
+    if (event->type() == QEvent::Paint) {
+      auto *label = static_cast<QLabel *>(watched);
+      const QString text = label->text();
+      const int room = text.isRightToLeft() ? qCeil(QFontMetricsF(label->font()).horizontalAdvance(text)) : 0;
+      const QMargins margins = label->contentsMargins();
+      if (margins.left() != -room)
+        label->setContentsMargins(-room, margins.top(), margins.right(), margins.bottom());
+    }
+    return false;
+  }
+};
+
 // Tab positions within each container, applied once every control exists.
 struct TabEntry {
   QWidget *container;
@@ -182,6 +210,8 @@ struct Builder {
     if (selectable) {
       member->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
       member->setFocusPolicy(Qt::StrongFocus);
+      if (!multiline)
+        new RightToLeftStart(member);
     }
     return member;
   }

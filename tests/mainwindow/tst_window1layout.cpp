@@ -352,6 +352,73 @@ private Q_SLOTS:
     QApplication::setPalette(before);
   }
 
+  void longValuesKeepTheirStart_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("tooLong");
+    const QString hebrew =
+        QString::fromUtf8("כנסיית הקבר הקדוש, רחוב כנסיית הנוצרים, הרובע הנוצרי, העיר העתיקה, ירושלים");
+    const QString english = QStringLiteral("Church of the Holy Sepulchre, Christian Quarter Road, Old City, Jerusalem");
+    QTest::newRow("long right-to-left") << hebrew << QString::fromUtf8("כנסיית הקבר הקדוש") << true << true;
+    QTest::newRow("short right-to-left") << QString::fromUtf8("ירושלים, ישראל") << QString::fromUtf8("ירושלים") << true
+                                         << false;
+    QTest::newRow("long left-to-right") << english << QStringLiteral("Church of the Holy") << false << true;
+    QTest::newRow("short left-to-right") << QStringLiteral("Jerusalem, Israel") << QStringLiteral("Jerusalem") << false
+                                         << false;
+  }
+
+  // A value too long for its selectable label shows its start and is cut at
+  // its end: a right-to-left one starts at the label's right edge, where its
+  // first words stand when shown alone.
+  void longValuesKeepTheirStart() {
+    QFETCH(QString, text);
+    QFETCH(QString, start);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, tooLong);
+    QLabel *label = window->gpsplace;
+    QCOMPARE(QFontMetrics(label->font()).horizontalAdvance(text) > label->width(), tooLong);
+
+    auto shot = [label](const QString &value) {
+      label->setText(value);
+      return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage alone = shot(start);
+    const QImage whole = shot(text);
+    label->setText(QString());
+
+    // Where the first words are drawn when shown alone.
+    int left = alone.width();
+    int right = -1;
+    for (int y = 0; y < alone.height(); ++y)
+      for (int x = 0; x < alone.width(); ++x)
+        if (alone.pixelColor(x, y).lightness() < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    QVERIFY(right > left);
+    if (rightToLeft)
+      QVERIFY2(right >= alone.width() - 4, qPrintable(QString::number(right)));
+    else
+      QVERIFY2(left <= 4, qPrintable(QString::number(left)));
+
+    // The whole value shows the same there.
+    int differing = 0;
+    for (int y = 0; y < alone.height(); ++y)
+      for (int x = left; x <= right; ++x)
+        if (std::abs(alone.pixelColor(x, y).lightness() - whole.pixelColor(x, y).lightness()) > 64)
+          ++differing;
+    const int area = (right - left + 1) * alone.height();
+    QVERIFY2(differing * 50 <= area, qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(differing).arg(area)));
+
+    // A double click there selects the first word, as seen.
+    label->setText(text);
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(rightToLeft ? label->width() - 6 : 6, label->height() / 2));
+    QCOMPARE(label->selectedText(), start.section(QLatin1Char(' '), 0, 0));
+    label->setText(QString());
+    label->clearFocus();
+  }
+
   void aNewWindowAfterTheOldOneClosed() {
     QPointer<Window1> old = window;
     old->close();
