@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 #include "app/NSToolbarMain.h"
 #include "places/clreversegeocodercomplete.h"
+#include "platform/Appearance.h"
 #include "platform/geocoding/Geocoder.h"
 #include "platform/map/MapView.h"
 #include "platform/share/SharingServicePicker.h"
@@ -16,10 +17,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QtMath>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -60,11 +63,32 @@ QFont fontOf(FontKind kind) {
   return font;
 }
 
-void blackText(QWidget *w) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, Qt::black);
-  pal.setColor(QPalette::Text, Qt::black);
-  w->setPalette(pal);
+constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+// Labels are black and text areas black on white, as designed; in a dark
+// appearance they take the palette's own colours, as the system's labels and
+// text views do, or black text would stand on the dark window.
+void labelColours(QLabel *label) {
+  const QPalette system = QGuiApplication::palette();
+  const bool dark = platform::Appearance::isDarkMode();
+  QPalette pal = label->palette();
+  for (QPalette::ColorGroup group : kGroups) {
+    const QColor text = dark ? system.color(group, QPalette::WindowText) : QColor(Qt::black);
+    pal.setColor(group, QPalette::WindowText, text);
+    pal.setColor(group, QPalette::Text, text);
+  }
+  label->setPalette(pal);
+}
+
+void textAreaColours(QTextEdit *area) {
+  const QPalette system = QGuiApplication::palette();
+  const bool dark = platform::Appearance::isDarkMode();
+  QPalette pal = area->palette();
+  for (QPalette::ColorGroup group : kGroups) {
+    pal.setColor(group, QPalette::Base, dark ? system.color(group, QPalette::Base) : QColor(0xFF, 0xFF, 0xFF));
+    pal.setColor(group, QPalette::Text, dark ? system.color(group, QPalette::Text) : QColor(Qt::black));
+  }
+  area->setPalette(pal);
 }
 
 // Our system font runs wider than the one the layout was drawn with: a fixed
@@ -86,6 +110,33 @@ void fitWidth(QLabel *label, int width) {
 void fitButton(QPushButton *button) {
   shrinkFontUntil(button, [&] { return button->sizeHint().width() <= button->width(); });
 }
+
+// A selectable label lays its line out in a text document that widens to a
+// line too long for it and stands at the label's left edge, so a long
+// right-to-left value would show its end and lose its start. Room for the
+// whole line left of the label lets the line stand right-aligned as a short
+// one does: its start at the label's right edge, its end cut at the left.
+class RightToLeftStart : public QObject {
+public:
+  explicit RightToLeftStart(QLabel *label) : QObject(label) {
+    label->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+    label->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    // The text is set from many places; it is checked before each paint.
+    if (event->type() == QEvent::Paint) {
+      auto *label = static_cast<QLabel *>(watched);
+      const QString text = label->text();
+      const int room = text.isRightToLeft() ? qCeil(QFontMetricsF(label->font()).horizontalAdvance(text)) : 0;
+      const QMargins margins = label->contentsMargins();
+      if (margins.left() != -room)
+        label->setContentsMargins(-room, margins.top(), margins.right(), margins.bottom());
+    }
+    return false;
+  }
+};
 
 // Tab positions within each container, applied once every control exists.
 struct TabEntry {
@@ -146,7 +197,7 @@ struct Builder {
   QLabel *label(QLabel *&member, const char *name, QWidget *parent, QRect rect, unsigned locks, int tab,
                 const char *text, FontKind font, bool selectable = false, bool multiline = false) {
     make(member, name, parent, rect, locks, tab);
-    blackText(member);
+    labelColours(member);
     // Photo metadata and geocoding answers are shown as they are, never as markup.
     member->setTextFormat(Qt::PlainText);
     member->setText(QString::fromUtf8(text));
@@ -159,6 +210,8 @@ struct Builder {
     if (selectable) {
       member->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
       member->setFocusPolicy(Qt::StrongFocus);
+      if (!multiline)
+        new RightToLeftStart(member);
     }
     return member;
   }
@@ -184,10 +237,7 @@ struct Builder {
 
   QTextEdit *textArea(QTextEdit *&member, const char *name, QWidget *parent, QRect rect, unsigned locks, int tab) {
     make(member, name, parent, rect, locks, tab);
-    QPalette pal = member->palette();
-    pal.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
-    pal.setColor(QPalette::Text, Qt::black);
-    member->setPalette(pal);
+    textAreaColours(member);
     member->setPlainText(QString());
     member->setFont(fontOf(FontKind::System));
     member->setReadOnly(true);
@@ -358,6 +408,13 @@ void Window1::showEvent(QShowEvent *event) {
 
 void Window1::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
+  // The appearance changed while the window is open.
+  if (event->type() == QEvent::PaletteChange && content) {
+    for (QLabel *label : content->findChildren<QLabel *>())
+      labelColours(label);
+    for (QTextEdit *area : content->findChildren<QTextEdit *>())
+      textAreaColours(area);
+  }
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_)
     Event_Activated();
 }

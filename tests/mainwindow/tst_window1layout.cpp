@@ -19,6 +19,27 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+namespace {
+// A light palette whose window text is not black, and a dark one as a dark
+// desktop theme sets it, each role in a colour of its own.
+QPalette lightPalette() {
+  QPalette p(QColor(236, 236, 236));
+  p.setColor(QPalette::WindowText, QColor(50, 50, 60));
+  p.setColor(QPalette::Text, QColor(30, 30, 30));
+  p.setColor(QPalette::Base, QColor(250, 250, 245));
+  return p;
+}
+
+QPalette darkPalette() {
+  QPalette p(QColor(49, 54, 59));
+  p.setColor(QPalette::WindowText, QColor(239, 240, 241));
+  p.setColor(QPalette::Text, QColor(252, 252, 250));
+  p.setColor(QPalette::Base, QColor(35, 38, 41));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 113, 115));
+  return p;
+}
+} // namespace
+
 class TestWindow1Layout : public QObject {
   Q_OBJECT
 
@@ -267,6 +288,135 @@ private Q_SLOTS:
     QCOMPARE(viewer.imageRect().size(), QSizeF(496, 136));
     viewer.setImageScaling(1);
     QCOMPARE(viewer.imageRect().size(), QSizeF(496, 272));
+  }
+
+  void textColoursFollowTheAppearance_data() {
+    QTest::addColumn<bool>("darkFirst");
+    QTest::newRow("made light, turned dark") << false;
+    QTest::newRow("made dark, turned light") << true;
+  }
+
+  // Labels are black and text areas black on white in a light appearance,
+  // whatever the palette; in a dark one they take the palette's colours, at
+  // creation and when the appearance changes while the window is open.
+  void textColoursFollowTheAppearance() {
+    QFETCH(bool, darkFirst);
+    const QPalette before = QApplication::palette();
+    QPointer<Window1> old = window;
+    old->close();
+    QTRY_VERIFY(old.isNull());
+
+    auto check = [this](bool dark) {
+      const QPalette p = dark ? darkPalette() : lightPalette();
+      const QList<QLabel *> labels = window->content->findChildren<QLabel *>();
+      QCOMPARE(labels.size(), 20);
+      for (QLabel *label : labels) {
+        const QColor expected = dark ? p.color(QPalette::WindowText) : QColor(Qt::black);
+        QVERIFY2(label->palette().color(QPalette::WindowText) == expected, qPrintable(label->objectName()));
+        if (dark)
+          QCOMPARE(label->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(110, 113, 115));
+      }
+      for (QTextEdit *area : {window->picnote, window->pickeywords}) {
+        QCOMPARE(area->palette().color(QPalette::Base), dark ? p.color(QPalette::Base) : QColor(Qt::white));
+        QCOMPARE(area->palette().color(QPalette::Text), dark ? p.color(QPalette::Text) : QColor(Qt::black));
+        const QImage shot = area->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.rect().center()), area->palette().color(QPalette::Base));
+      }
+      // What is drawn: the caption stands out from the window behind it.
+      const QImage caption = window->Label8->grab().toImage();
+      int lightest = 0;
+      int darkest = 255;
+      for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x) {
+          lightest = std::max(lightest, caption.pixelColor(x, y).lightness());
+          darkest = std::min(darkest, caption.pixelColor(x, y).lightness());
+        }
+      if (dark)
+        QVERIFY2(lightest > 200, qPrintable(QString::number(lightest)));
+      else
+        QVERIFY2(darkest < 40, qPrintable(QString::number(darkest)));
+    };
+
+    QApplication::setPalette(darkFirst ? darkPalette() : lightPalette());
+    window = Window1::instance();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    check(darkFirst);
+    if (QTest::currentTestFailed())
+      return;
+
+    QApplication::setPalette(darkFirst ? lightPalette() : darkPalette());
+    QCoreApplication::processEvents();
+    check(!darkFirst);
+
+    QApplication::setPalette(before);
+  }
+
+  void longValuesKeepTheirStart_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("tooLong");
+    const QString hebrew =
+        QString::fromUtf8("כנסיית הקבר הקדוש, רחוב כנסיית הנוצרים, הרובע הנוצרי, העיר העתיקה, ירושלים");
+    const QString english = QStringLiteral("Church of the Holy Sepulchre, Christian Quarter Road, Old City, Jerusalem");
+    QTest::newRow("long right-to-left") << hebrew << QString::fromUtf8("כנסיית הקבר הקדוש") << true << true;
+    QTest::newRow("short right-to-left") << QString::fromUtf8("ירושלים, ישראל") << QString::fromUtf8("ירושלים") << true
+                                         << false;
+    QTest::newRow("long left-to-right") << english << QStringLiteral("Church of the Holy") << false << true;
+    QTest::newRow("short left-to-right") << QStringLiteral("Jerusalem, Israel") << QStringLiteral("Jerusalem") << false
+                                         << false;
+  }
+
+  // A value too long for its selectable label shows its start and is cut at
+  // its end: a right-to-left one starts at the label's right edge, where its
+  // first words stand when shown alone.
+  void longValuesKeepTheirStart() {
+    QFETCH(QString, text);
+    QFETCH(QString, start);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, tooLong);
+    QLabel *label = window->gpsplace;
+    QCOMPARE(QFontMetrics(label->font()).horizontalAdvance(text) > label->width(), tooLong);
+
+    auto shot = [label](const QString &value) {
+      label->setText(value);
+      return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage alone = shot(start);
+    const QImage whole = shot(text);
+    label->setText(QString());
+
+    // Where the first words are drawn when shown alone.
+    int left = alone.width();
+    int right = -1;
+    for (int y = 0; y < alone.height(); ++y)
+      for (int x = 0; x < alone.width(); ++x)
+        if (alone.pixelColor(x, y).lightness() < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    QVERIFY(right > left);
+    if (rightToLeft)
+      QVERIFY2(right >= alone.width() - 4, qPrintable(QString::number(right)));
+    else
+      QVERIFY2(left <= 4, qPrintable(QString::number(left)));
+
+    // The whole value shows the same there.
+    int differing = 0;
+    for (int y = 0; y < alone.height(); ++y)
+      for (int x = left; x <= right; ++x)
+        if (std::abs(alone.pixelColor(x, y).lightness() - whole.pixelColor(x, y).lightness()) > 64)
+          ++differing;
+    const int area = (right - left + 1) * alone.height();
+    QVERIFY2(differing * 50 <= area, qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(differing).arg(area)));
+
+    // A double click there selects the first word, as seen.
+    label->setText(text);
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(rightToLeft ? label->width() - 6 : 6, label->height() / 2));
+    QCOMPARE(label->selectedText(), start.section(QLatin1Char(' '), 0, 0));
+    label->setText(QString());
+    label->clearFocus();
   }
 
   void aNewWindowAfterTheOldOneClosed() {

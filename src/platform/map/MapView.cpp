@@ -310,13 +310,22 @@ void MapView::Private::paintControls(QPainter &p) const {
     const QString label =
         meters >= 1000 ? QStringLiteral("%1 km").arg(meters / 1000) : QStringLiteral("%1 m").arg(meters);
     const QPointF origin(kMargin, attribution.top() - 6);
+    const QPointF end = origin + QPointF(length, 0);
+    const QPointF baseline(origin.x() + 3, origin.y() - 6);
+    // A white edge under the bar, its marks and its label, so that they read
+    // on dark imagery too.
     p.setPen(QPen(Qt::white, 4));
-    p.drawLine(origin, origin + QPointF(length, 0));
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
-    p.drawLine(origin, origin + QPointF(length, 0));
+    p.drawLine(origin, end);
     p.drawLine(origin, origin - QPointF(0, 5));
-    p.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -5));
-    p.drawText(QPointF(origin.x() + 3, origin.y() - 6), label);
+    p.drawLine(end, end - QPointF(0, 5));
+    QPainterPath outline;
+    outline.addText(baseline, small, label);
+    p.strokePath(outline, QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+    p.drawLine(origin, end);
+    p.drawLine(origin, origin - QPointF(0, 5));
+    p.drawLine(end, end - QPointF(0, 5));
+    p.drawText(baseline, label);
   }
 
   if (q->showsZoomControls) {

@@ -358,7 +358,8 @@ private Q_SLOTS:
     map->setRegion(CoordinateRegion{{47.37, 8.54}, {0.5, 1.0}}, false);
     show(map.get());
     const qsizetype shown = map->visibleTileUrls().size();
-    QVERIFY2(shown > 128, qPrintable(QStringLiteral("%1 tiles in %2 x %3").arg(shown).arg(map->width()).arg(map->height())));
+    QVERIFY2(shown > 128,
+             qPrintable(QStringLiteral("%1 tiles in %2 x %3").arg(shown).arg(map->width()).arg(map->height())));
     QTRY_VERIFY_WITH_TIMEOUT(server->requestCount() >= shown, 30000);
     QTest::qWait(1000);
     const int loaded = server->requestCount();
@@ -497,6 +498,47 @@ private Q_SLOTS:
     QVERIFY(std::abs(w.x() - x) < 1e-9 && std::abs(w.y() - y) < 1e-9);
     const Coordinate back = platform::mercator::fromWorld(w);
     QVERIFY(std::abs(back.latitude - latitude) < 1e-9 && std::abs(back.longitude - longitude) < 1e-9);
+  }
+
+  // The scale's label and marks keep a light edge all round, so they read on
+  // dark imagery as well as on light streets.
+  void scaleReadsOnDarkImagery() {
+    auto map = makeMap();
+    map->setMapType(1);
+    map->setRegion(CoordinateRegion{{47.37, 8.54}, {0.02, 0.04}}, false);
+    show(map.get());
+    const QPoint belowTheScale(2, map->height() - 2);
+    QTRY_VERIFY(near(map->grab().toImage().pixelColor(belowTheScale), TestTileServer::kSatellite));
+    settle();
+    const QImage with = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    map->showsScale = false;
+    const QImage without = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // The scale's dark pixels; the bar is the row with most of them, the
+    // label stands above the marks at its ends.
+    QList<QPoint> dark;
+    QHash<int, int> perRow;
+    for (int y = 1; y < with.height() - 1; ++y)
+      for (int x = 1; x < with.width() - 1; ++x)
+        if (with.pixel(x, y) != without.pixel(x, y) && with.pixelColor(x, y).lightness() < 80) {
+          dark.append({x, y});
+          ++perRow[y];
+        }
+    int bar = -1;
+    for (auto it = perRow.cbegin(); it != perRow.cend(); ++it)
+      if (bar < 0 || it.value() > perRow.value(bar))
+        bar = it.key();
+    const auto inLabel = std::count_if(dark.cbegin(), dark.cend(), [bar](QPoint p) { return p.y() < bar - 7; });
+    QVERIFY2(inLabel >= 10, qPrintable(QString::number(inLabel)));
+
+    for (const QPoint &p : dark)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          QVERIFY2(!near(with.pixelColor(p + QPoint(dx, dy)), TestTileServer::kSatellite),
+                   qPrintable(QStringLiteral("imagery next to the scale at %1,%2 (bar at %3)")
+                                  .arg(p.x() + dx)
+                                  .arg(p.y() + dy)
+                                  .arg(bar)));
   }
 
   void scaleBarDistance_data() {
