@@ -138,6 +138,39 @@ protected:
   }
 };
 
+// A value a little too wide for its label, as a long date in a wider desktop
+// font, is set a few pixels smaller, like the fixed captions; one that no
+// such size fits keeps the label's font and is cut at its end.
+class FitsItsValue : public QObject {
+public:
+  explicit FitsItsValue(QLabel *label) : QObject(label), base_(label->font()) { label->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    // The text is set from many places; it is checked before each paint.
+    if (event->type() == QEvent::Paint) {
+      auto *label = static_cast<QLabel *>(watched);
+      const QString text = label->text();
+      const int room = label->width();
+      QFont font = base_;
+      const int pixels = QFontInfo(base_).pixelSize();
+      for (int size = pixels; size >= std::max(9, pixels - 3); --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+          break;
+        if (size == std::max(9, pixels - 3))
+          font = base_;
+      }
+      if (label->font() != font)
+        label->setFont(font);
+    }
+    return false;
+  }
+
+private:
+  QFont base_;
+};
+
 // Tab positions within each container, applied once every control exists.
 struct TabEntry {
   QWidget *container;
@@ -210,8 +243,10 @@ struct Builder {
     if (selectable) {
       member->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
       member->setFocusPolicy(Qt::StrongFocus);
-      if (!multiline)
+      if (!multiline) {
         new RightToLeftStart(member);
+        new FitsItsValue(member); // installed last, so it runs first
+      }
     }
     return member;
   }

@@ -352,6 +352,27 @@ private Q_SLOTS:
     QApplication::setPalette(before);
   }
 
+  // A value a little too wide for its label, as a long date in a wider
+  // desktop font, is set a few pixels smaller until it fits; a short one and
+  // one no such size fits keep the label's font.
+  void valuesALittleTooWideAreSetSmaller() {
+    QLabel *label = window->DateTakenOn;
+    const int base = QFontInfo(label->font()).pixelSize();
+    auto shownAt = [label](const QString &value) {
+      label->setText(value);
+      label->grab();
+      return QFontInfo(label->font()).pixelSize();
+    };
+    QString slightly = QStringLiteral("Wednesday, 14 July 2021 10:11:12");
+    while (QFontMetrics(label->font()).horizontalAdvance(slightly) <= label->width())
+      slightly += QLatin1Char('0');
+    QVERIFY(shownAt(slightly) < base);
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(slightly) <= label->width());
+    QCOMPARE(shownAt(QStringLiteral("Today")), base);
+    QCOMPARE(shownAt(QString(200, QLatin1Char('w'))), base);
+    label->setText(QString());
+  }
+
   void longValuesKeepTheirStart_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("start");
