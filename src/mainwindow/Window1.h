@@ -113,6 +113,8 @@ public:
   std::unique_ptr<platform::SharingServiceItems> shares;
   QPointer<NSToolbarMain> Maintoolbar;
   bool candoreverse = false;
+  // Raised by Clear List: a place answer asked for before it is stale.
+  int geocodinground = 0;
 
   // Adds one photo row: the six texts of cells 0 to 5.
   void addPhotoRow(const QString &name, const QString &path);

@@ -88,6 +88,11 @@ void Window1::applyMapButtonRule() {
 
 void Window1::clearlist() {
   PhotoList->RemoveAllRows();
+  // Nothing of the last photo may come back: not the pin its zoom was to
+  // place, nor the place it asked for.
+  canaddpin = false;
+  candoreverse = false;
+  ++geocodinground;
   cleardetails(true);
   refreshCount();
   imagepreview->setImage(QImage());

@@ -12,5 +12,6 @@ void Window1::getgpsinfocoord(double latitude, double longitude) {
   // Before the window has opened there is no geocoder to ask.
   if (!getcoord || !creversegeo)
     return;
-  getcoord->reverseGeocodeLocation(platform::Location{latitude, longitude}, creversegeo.get(), QVariant());
+  getcoord->reverseGeocodeLocation(platform::Location{latitude, longitude}, creversegeo.get(),
+                                   QVariant(geocodinground));
 }

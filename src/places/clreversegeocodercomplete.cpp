@@ -7,11 +7,13 @@
 #include <QLabel>
 
 void clreversegeocodercomplete::Event_Completed(platform::Geocoder *, const QList<platform::Placemark> &placemarks,
-                                                const std::optional<platform::GeocodeError> &error, const QVariant &) {
+                                                const std::optional<platform::GeocodeError> &error,
+                                                const QVariant &tag) {
   if (error || placemarks.isEmpty())
     return;
   Window1 *window = Window1::existing();
-  if (!window)
+  // An answer for a photo of a list cleared since is not shown.
+  if (!window || (tag.isValid() && tag.toInt() != window->geocodinground))
     return;
   const platform::Placemark &pm = placemarks.first();
   // A peer's answer of any length shows at once.

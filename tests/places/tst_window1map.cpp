@@ -53,6 +53,12 @@ class TestWindow1Map : public QObject {
     QTRY_VERIFY(!w->getcoord->isGeocoding());
   }
 
+  // Waits for the animated zoom's region event only.
+  void settleMapRegion() {
+    QSignalSpy spy(w->map, &platform::MapView::regionDidChangeAnimated);
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(1).toBool());
+  }
+
   // What the detail panel does for a photo with coordinates.
   void showPhoto(double latitude, double longitude, bool ownPlace) {
     w->removepins();
@@ -321,6 +327,33 @@ private Q_SLOTS:
     QCOMPARE(w->gpscountry->text(), QStringLiteral("First"));
     QCOMPARE(w->gpsplace->text(), QStringLiteral("A"));
     QCOMPARE(w->gpslatitude->text(), QStringLiteral("2"));
+  }
+
+  // After Clear List nothing of the last photo comes back: neither the pin
+  // its zoom was about to place, nor the place it asked for.
+  void clearListLeavesNothingToComeBack_data() {
+    QTest::addColumn<bool>("asking");
+    QTest::newRow("right after the photo was shown") << false;
+    QTest::newRow("while its place is asked for") << true;
+  }
+  void clearListLeavesNothingToComeBack() {
+    QFETCH(bool, asking);
+    geoAnswer = [](const TestHttpServer::Request &) {
+      return json("{\"name\":\"Late\",\"address\":{\"country\":\"Gone\"}}", 600);
+    };
+    showPhoto(48.8584, 2.2945, false);
+    if (asking) {
+      settleMapRegion();
+      QVERIFY(w->getcoord->isGeocoding());
+    }
+    w->clearlist();
+    QTest::qWait(1500);
+    QTRY_VERIFY(!w->getcoord->isGeocoding());
+    QTest::qWait(100);
+    for (QLabel *l : {w->gpslatitude, w->gpslongitude, w->gpsplace, w->gpscountry, w->gpsaddress})
+      QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName() + QLatin1String(": ") + l->text()));
+    QVERIFY(w->Pins.isEmpty());
+    QVERIFY(w->map->annotations().isEmpty());
   }
 
   void mapTypeIsTheSegmentIndex() {
