@@ -84,7 +84,37 @@ void SpeechSynthesizer::say(const QString &text, bool interrupt) {
   }
   if (!tts_ || tts_->state() == QTextToSpeech::Error)
     return;
-  queue_.speak(text, interrupt);
+  bool first = true;
+  for (const QString &piece : pieces(text)) {
+    queue_.speak(piece, interrupt && first);
+    first = false;
+  }
+}
+
+QStringList SpeechSynthesizer::pieces(const QString &text) {
+  QStringList result;
+  qsizetype from = 0;
+  while (text.size() - from > kPieceLength) {
+    const qsizetype limit = from + kPieceLength;
+    qsizetype cut = -1;
+    // After the last sentence end or line end within the piece, else after
+    // its last blank, else at the length itself.
+    for (qsizetype i = limit - 1; i > from && cut < 0; --i) {
+      const QChar c = text.at(i);
+      if (c == QLatin1Char('\n') || (c.isSpace() && QStringView(u".!?\u2026").contains(text.at(i - 1))))
+        cut = i + 1;
+    }
+    for (qsizetype i = limit - 1; i > from && cut < 0; --i)
+      if (text.at(i).isSpace())
+        cut = i + 1;
+    if (cut < 0)
+      cut = text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+    result.append(text.mid(from, cut - from));
+    from = cut;
+  }
+  if (from < text.size() || result.isEmpty())
+    result.append(text.mid(from));
+  return result;
 }
 
 QString SpeechSynthesizer::engineName() const { return tts_ ? tts_->engine() : QString(); }

@@ -29,6 +29,13 @@ public:
   // speaks; false speaks after what is already queued.
   void say(const QString &text, bool interrupt);
 
+  // A text handed to the engine in pieces of at most kPieceLength, cut after
+  // a sentence or at a blank where one is near: an engine speaks a piece to
+  // its end even when stopped, and the application cannot end before it has.
+  // The pieces together are the text.
+  static constexpr qsizetype kPieceLength = 300;
+  static QStringList pieces(const QString &text);
+
   // The engine in use; empty when none could be started.
   QString engineName() const;
   bool hasEngine() const;
