@@ -12,7 +12,8 @@ run() {
   "$APP" &
   local pid=$!
   local win=""
-  for _ in $(seq 1 100); do
+  # A loaded machine can take a while to start a sanitizer build.
+  for _ in $(seq 1 300); do
     win=$(xdotool search --name '^Tavrel Viewer$' 2>/dev/null | head -1)
     [ -n "$win" ] && break
     sleep 0.1
