@@ -449,6 +449,13 @@ void Window1::changeEvent(QEvent *event) {
       labelColours(label);
     for (QTextEdit *area : content->findChildren<QTextEdit *>())
       textAreaColours(area);
+    // The symbol icons are tinted when made: made again in the new colours.
+    if (opened_) {
+      centermap_Opening();
+      openmapbtn_Opening();
+      btnshare_Opening();
+      btnSpeak_Opening();
+    }
   }
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_)
     Event_Activated();

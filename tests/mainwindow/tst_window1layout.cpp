@@ -335,6 +335,20 @@ private Q_SLOTS:
         QVERIFY2(lightest > 200, qPrintable(QString::number(lightest)));
       else
         QVERIFY2(darkest < 40, qPrintable(QString::number(darkest)));
+      // The buttons' symbols are drawn in the window text colour of the appearance.
+      for (QPushButton *button : {window->centermap, window->openmapbtn, window->btnshare, window->btnSpeak}) {
+        const QImage symbol = button->icon().pixmap(QSize(15, 15), 1.0).toImage();
+        int strokes = 0;
+        for (int y = 0; y < symbol.height(); ++y)
+          for (int x = 0; x < symbol.width(); ++x)
+            if (const QColor c = symbol.pixelColor(x, y); c.alpha() == 255) {
+              const QColor tint = p.color(QPalette::WindowText);
+              if (std::abs(c.red() - tint.red()) < 8 && std::abs(c.green() - tint.green()) < 8 &&
+                  std::abs(c.blue() - tint.blue()) < 8)
+                ++strokes;
+            }
+        QVERIFY2(strokes > 0, qPrintable(button->objectName()));
+      }
     };
 
     QApplication::setPalette(darkFirst ? darkPalette() : lightPalette());
