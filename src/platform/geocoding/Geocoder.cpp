@@ -1,6 +1,7 @@
 #include "platform/geocoding/Geocoder.h"
 
 #include "BuildSettings.h"
+#include "platform/http/ReplyLimit.h"
 #include "platform/http/UserAgent.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <deque>
-#include <memory>
 
 namespace platform {
 
@@ -83,25 +83,16 @@ Geocoder::Geocoder(QObject *parent) : QObject(parent), d(std::make_unique<Privat
       if (reply->isRunning())
         reply->abort();
     });
-    // An answer that outgrows the bound is ended instead of filling memory;
-    // the small read buffer keeps the transfer from running ahead of us.
-    auto tooLong = std::make_shared<bool>(false);
-    reply->setReadBufferSize(kMaxAnswerBytes + 1);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLong] {
-      if (reply->bytesAvailable() > kMaxAnswerBytes && !*tooLong) {
-        *tooLong = true;
-        reply->abort();
-      }
-    });
+    limitReply(reply, kMaxAnswerBytes);
     d->lastSent.start();
     d->replies.append(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, job, tooLong] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, job] {
       d->replies.removeAll(reply);
       reply->deleteLater();
       QList<Placemark> placemarks;
       std::optional<GeocodeError> error;
       const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-      if (*tooLong || reply->bytesAvailable() > kMaxAnswerBytes) {
+      if (replyWasTooLong(reply) || reply->bytesAvailable() > kMaxAnswerBytes) {
         error = GeocodeError{QStringLiteral("The geocoding service's answer is too long.")};
       } else if (reply->error() != QNetworkReply::NoError) {
         error = GeocodeError{reply->errorString()};

@@ -1,5 +1,6 @@
 #include "platform/map/TileFetcher.h"
 
+#include "platform/http/ReplyLimit.h"
 #include "platform/http/UserAgent.h"
 #include "platform/map/MapSettings.h"
 #include "platform/map/TileDiskCache.h"
@@ -67,13 +68,8 @@ void TileFetcher::pump() {
       if (reply->isRunning())
         reply->abort();
     });
-    // Nor may one answer grow without end; the small read buffer keeps the
-    // transfer from running ahead of this check.
-    reply->setReadBufferSize(kMaxAnswerBytes + 1);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-      if (reply->bytesAvailable() > kMaxAnswerBytes && reply->isRunning())
-        reply->abort();
-    });
+    // Nor may one answer grow without end.
+    limitReply(reply, kMaxAnswerBytes);
     active_.insert(reply, url);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
   }
