@@ -213,13 +213,14 @@ struct MapView::Private {
   }
 
   // Draws the visible tiles (when p is given) and lists those still to fetch;
-  // with all, every visible tile is listed.
-  void paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) const;
+  // with all, every visible tile is listed. Returns the bytes the visible
+  // tiles take in memory, counting a missing one at its usual size.
+  qsizetype paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) const;
   void paintPin(QPainter &p, const QPointF &point) const;
   void paintControls(QPainter &p) const;
 };
 
-void MapView::Private::paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) const {
+qsizetype MapView::Private::paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) const {
   const int tz = std::clamp(static_cast<int>(std::lround(zoom)), 0, kMaxTileZoom);
   const double tileSide = m::kTileSize * std::exp2(zoom - tz);
   const int n = 1 << tz;
@@ -240,6 +241,7 @@ void MapView::Private::paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) co
       slots.append({tx, ty, std::hypot(tx + 0.5 - c.x(), ty + 0.5 - c.y())});
   std::sort(slots.begin(), slots.end(), [](const Slot &a, const Slot &b) { return a.distance < b.distance; });
 
+  qsizetype shown = 0;
   const QList<TileSource> sources = layers();
   for (const TileSource &source : sources) {
     for (const Slot &s : slots) {
@@ -254,10 +256,12 @@ void MapView::Private::paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) co
         continue;
       }
       if (const QImage *image = tiles.object(url)) {
+        shown += image->sizeInBytes();
         if (p)
           p->drawImage(target, *image);
         continue;
       }
+      shown += kTileBytes;
       if (p) {
         // A coarser tile already in memory stands in until this one arrives.
         for (int k = 1; k <= 6 && k <= tz; ++k) {
@@ -275,6 +279,7 @@ void MapView::Private::paintTiles(QPainter *p, QList<QUrl> *wanted, bool all) co
         wanted->append(QUrl(url));
     }
   }
+  return shown;
 }
 
 void MapView::Private::paintPin(QPainter &p, const QPointF &point) const {
@@ -526,22 +531,16 @@ QList<QUrl> MapView::visibleTileUrls() const {
 }
 
 void MapView::paintEvent(QPaintEvent *) {
-  // Every tile shown stays in memory, with room to spare: otherwise each
-  // arriving tile would push out another one still shown, to be fetched again
-  // without end (a big screen shows a few hundred).
-  qsizetype shown = 0;
-  for (const QUrl &url : visibleTileUrls()) {
-    const QImage *image = d->tiles.object(url.toString());
-    shown += image ? image->sizeInBytes() : kTileBytes;
-  }
-  d->tiles.setMaxCost(std::max(kTileMemoryBytes, shown + shown / 2));
-
   QPainter p(this);
   p.fillRect(rect(), kBackground);
   if (d->zoom != std::round(d->zoom))
     p.setRenderHint(QPainter::SmoothPixmapTransform);
   QList<QUrl> wanted;
-  d->paintTiles(&p, &wanted, false);
+  const qsizetype shown = d->paintTiles(&p, &wanted, false);
+  // Every tile shown stays in memory, with room to spare: otherwise each
+  // arriving tile would push out another one still shown, to be fetched again
+  // without end (a big screen shows a few hundred).
+  d->tiles.setMaxCost(std::max(kTileMemoryBytes, shown + shown / 2));
   // In passing frames of an animation nothing is fetched: only where it ends.
   if (d->animation->state() == QAbstractAnimation::Running)
     d->fetcher->request({});
